@@ -1,0 +1,157 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/storage/files.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;  // the live engine; set for its lifetime
+
+uint64_t NowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    assert(!g_current && "only one Engine may live at a time");
+    g_current = this;
+    ObjectStore::SetCurrent(&store_);
+    random::InitState(config_.seed);
+    dataDir_ = config_.dataDir.empty() ? files::DefaultDataDir() : config_.dataDir;
+    files::SetDataDir(dataDir_);
+    assetDir_ = config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR)
+                                         : config_.assetDir;
+    log::SetFile(dataDir_ / "dashfall.log");
+    world_ = std::make_unique<World>();
+    if (config_.installPlatform) InstallPlatform(*this);
+    lastTicks_ = NowMicros();
+}
+
+Engine::~Engine() {
+    world_->DestroyAll();
+    world_.reset();
+    // Subsystems go in reverse order of addition (renderer before window, etc.).
+    while (!subsystems_.empty()) subsystems_.pop_back();
+    log::SetFile({});
+    ObjectStore::SetCurrent(nullptr);
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no live Engine");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::AdvanceTime() {
+    TimeState& t = time_;
+    float unscaled;
+    if (config_.headless) {
+        unscaled = config_.headlessFrameTime;
+    } else {
+        uint64_t now = NowMicros();
+        unscaled = static_cast<float>(now - lastTicks_) * 1e-6f;
+        lastTicks_ = now;
+    }
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaled;
+    t.unscaledTime += unscaled;
+    t.deltaTime = std::min(unscaled, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+}
+
+void Engine::Step() {
+    AdvanceTime();
+    for (auto& s : subsystems_) s->BeginFrame();
+    world_->RunStarts();
+
+    TimeState& t = time_;
+    const float frameDelta = t.deltaTime;
+    if (t.timeScale > 0.f && t.fixedDeltaTime > 0.f) {
+        t.accumulator += frameDelta;
+        int steps = 0;
+        const int maxSteps = std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1);
+        while (t.accumulator + 1e-7 >= t.fixedDeltaTime && steps < maxSteps) {
+            t.inFixedStep = true;
+            t.fixedTime += t.fixedDeltaTime;
+            world_->RunFixedUpdate();
+            for (auto& s : subsystems_) s->FixedStep(t.fixedDeltaTime);
+            for (auto& s : subsystems_) s->AfterFixedStep();
+            t.inFixedStep = false;
+            t.accumulator -= t.fixedDeltaTime;
+            ++steps;
+            world_->RunStarts();
+        }
+        if (steps == maxSteps) t.accumulator = 0;  // drop a long hitch rather than spiral
+    }
+
+    world_->RunStarts();
+    world_->RunUpdate();
+    world_->routines().Resume(false);
+    world_->RunLateUpdate();
+    for (auto& s : subsystems_) s->Render();
+    world_->routines().Resume(true);
+    for (auto& s : subsystems_) s->EndFrame();
+    world_->FlushDestroys();
+    scenes_.ProcessPending(*world_);
+    if (!config_.headless) PaceFrame();
+}
+
+void Engine::PaceFrame() {
+    if (time_.targetFrameRate <= 0) return;
+    const uint64_t frameMicros = 1000000ull / static_cast<uint64_t>(time_.targetFrameRate);
+    const uint64_t spent = NowMicros() - lastTicks_;
+    if (spent < frameMicros) std::this_thread::sleep_for(std::chrono::microseconds(frameMicros - spent));
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames && !quit_; ++i) Step();
+}
+
+void Engine::RunSeconds(float seconds) {
+    RunFrames(static_cast<int>(seconds / config_.headlessFrameTime + 0.5f));
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !quit_; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void Engine::Run() {
+    while (!quit_) Step();
+}
+
+void Engine::SetApplicationPaused(bool paused) { world_->SendApplicationPause(paused); }
+
+// Time facade ------------------------------------------------------------------
+
+TimeState& Time::State() { return Engine::Current().time(); }
+float Time::time() { return static_cast<float>(State().time); }
+float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
+double Time::timeAsDouble() { return State().time; }
+double Time::unscaledTimeAsDouble() { return State().unscaledTime; }
+float Time::deltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
+float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float s) { State().fixedDeltaTime = std::max(0.0001f, s); }
+float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
+float Time::timeScale() { return State().timeScale; }
+void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.f, scale); }
+int64_t Time::frameCount() { return State().frameCount; }
+int Time::targetFrameRate() { return State().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+bool Time::vSync() { return State().vSync; }
+void Time::SetVSync(bool on) { State().vSync = on; }
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// Engine: the frame loop and the owner of the world, scenes, time and platform
+// subsystems. One engine lives at a time; while it lives it is Engine::Current() and the
+// static facades (Time, handles, preferences...) read it.
+//
+// One frame (Step):
+//   1. time advances (headless: a fixed frame time; windowed: the real one)
+//   2. subsystems BeginFrame (window events, pointer input)
+//   3. Start for components that have not started
+//   4. fixed steps while the accumulated scaled time allows: FixedUpdate, physics,
+//      trigger callbacks
+//   5. Update
+//   6. routines whose wait is over
+//   7. LateUpdate
+//   8. Render
+//   9. end-of-frame routines, subsystems EndFrame
+//  10. deferred destroys, then a pending scene load
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/subsystem.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct EngineConfig {
+    bool headless = true;               // no window, null renderer, silent audio
+    float headlessFrameTime = 1.f / 60.f;
+    uint32_t seed = 12345;
+    std::filesystem::path dataDir;      // empty: $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall
+    std::filesystem::path assetDir;     // empty: the packaged assets
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string title = "Dashfall";
+    bool installPlatform = true;        // add the platform subsystems (tests may skip)
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();      // asserts that an engine lives
+    static Engine* TryCurrent();
+
+    // Loop -----------------------------------------------------------------------
+    void Step();                   // one frame
+    void RunFrames(int frames);
+    void RunSeconds(float seconds);  // headless: frames of headlessFrameTime
+    // Steps until `done` returns true or `maxFrames` pass; true if `done` was reached.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    void Run();                    // until Quit (window closed)
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // App sent to / back from the background: OnApplicationPause on every component.
+    void SetApplicationPaused(bool paused);
+
+    // Parts ----------------------------------------------------------------------
+    World& world() { return *world_; }
+    SceneManager& scenes() { return scenes_; }
+    TimeState& time() { return time_; }
+    ObjectStore& store() { return store_; }
+    const EngineConfig& config() const { return config_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::filesystem::path& assetDir() const { return assetDir_; }
+
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> s) {
+        T& ref = *s;
+        subsystems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+private:
+    void AdvanceTime();
+    void PaceFrame();
+
+    EngineConfig config_;
+    std::filesystem::path dataDir_;
+    std::filesystem::path assetDir_;
+    ObjectStore store_;
+    TimeState time_;
+    SceneManager scenes_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unique_ptr<World> world_;
+    bool quit_ = false;
+    uint64_t lastTicks_ = 0;
+};
+
+// Adds the platform subsystems for this configuration (engine/platform_install.cpp).
+void InstallPlatform(Engine& engine);
+
+}  // namespace engine

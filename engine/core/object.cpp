@@ -1,0 +1,51 @@
+#include "engine/core/object.h"
+
+#include <cassert>
+
+namespace engine {
+namespace {
+ObjectStore* g_currentStore = nullptr;  // bound by the live Engine for its lifetime
+}
+
+Object::~Object() {
+    if (id_ && ObjectStore::Current()) ObjectStore::Current()->Unregister(this);
+}
+
+ObjectStore* ObjectStore::Current() { return g_currentStore; }
+void ObjectStore::SetCurrent(ObjectStore* store) { g_currentStore = store; }
+
+ObjectId ObjectStore::Register(Object* object) {
+    assert(object && !object->id_);
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[index].object = object;
+    object->id_ = {index, slots_[index].generation};
+    ++live_;
+    return object->id_;
+}
+
+void ObjectStore::Unregister(Object* object) {
+    ObjectId id = object->id_;
+    if (!id || id.index >= slots_.size()) return;
+    Slot& slot = slots_[id.index];
+    if (slot.object != object || slot.generation != id.generation) return;
+    slot.object = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(id.index);
+    object->id_ = {};
+    --live_;
+}
+
+Object* ObjectStore::Resolve(ObjectId id) const {
+    if (!id || id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+World::World() = default;
+
+World::~World() { DestroyAll(); }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    if (ObjectStore* store = ObjectStore::Current()) store->Register(&ref);
+    ref.scene_ = currentScene_;
+    objects_.push_back(std::move(object));
+    ref.AddComponent<Transform>();
+    ref.transform_ = ref.GetComponent<Transform>();
+    if (parent) ref.transform_->SetParent(parent, false);
+    return ref;
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
+    GameObject& object = tmpl(*this);
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    MarkDestroy(object);
+    pendingObjects_.push_back(&object);
+}
+
+void World::MarkDestroy(GameObject& object) {
+    object.destroyPending_ = true;
+    for (Transform* child : object.transform().children()) MarkDestroy(child->gameObject());
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    if (dynamic_cast<Transform*>(&component)) {
+        log::Warning("[engine] a Transform cannot be destroyed; destroy '" +
+                     component.gameObject().name() + "' instead");
+        return;
+    }
+    pendingComponents_.push_back(&component);
+    component.destroyPending_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().SetKeptAcrossLoads(true);
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyPending_ && o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void World::OnComponentAdded(Component& c) {
+    if (ObjectStore* store = ObjectStore::Current()) store->Register(&c);
+    components_.push_back(&c);
+    SyncComponentState(c);
+}
+
+void World::SyncComponentState(Component& c) {
+    GameObject& go = c.gameObject();
+    const bool active = go.activeInHierarchy() && !go.destroyPending_;
+    if (active && !c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    const bool want = active && c.enabled_ && !c.destroyPending_;
+    if (want && !c.enableNotified_) {
+        c.enableNotified_ = true;
+        c.OnEnable();
+    } else if (!want && c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+}
+
+// Phases walk by index over the count at entry: components added meanwhile wait for the
+// next phase, and destroyed ones stay in the list (flagged) until the end of the frame.
+#define DASHFALL_WALK(body)                                                  \
+    const size_t count = components_.size();                                 \
+    for (size_t i = 0; i < count; ++i) {                                     \
+        Component* c = components_[i];                                       \
+        if (!c || c->destroyPending_ || !c->enableNotified_) continue;       \
+        body;                                                                \
+    }
+
+void World::RunStarts() {
+    // Start may create components that also need their Start this frame: loop to the end.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || c->destroyPending_ || !c->enableNotified_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunFixedUpdate() { DASHFALL_WALK(if (c->started_) c->FixedUpdate()) }
+void World::RunUpdate() { DASHFALL_WALK(if (c->started_) c->Update()) }
+void World::RunLateUpdate() { DASHFALL_WALK(if (c->started_) c->LateUpdate()) }
+
+void World::SendApplicationPause(bool paused) {
+    DASHFALL_WALK(c->OnApplicationPause(paused))
+}
+
+#undef DASHFALL_WALK
+
+void World::DestroyComponentNow(Component& c) {
+    routines_.StopForComponent(c);
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    auto it = std::find(components_.begin(), components_.end(), &c);
+    if (it != components_.end()) *it = nullptr;
+    needsCompact_ = true;
+    auto& list = c.gameObject().components_;
+    auto owned = std::find_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; });
+    if (owned != list.end()) {
+        std::unique_ptr<Component> dying = std::move(*owned);
+        list.erase(owned);
+        dying.reset();
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    object.destroyPending_ = true;
+    // Children first, then this object's components in reverse order of addition.
+    auto kids = object.transform().children();
+    for (Transform* child : kids) DestroyNow(child->gameObject());
+    routines_.StopForObject(object);
+    for (auto& c : object.components_) {
+        c->destroyPending_ = true;
+        if (c->enableNotified_) {
+            c->enableNotified_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) {
+        Component* c = it->get();
+        routines_.StopForComponent(*c);
+        if (c->awoken_) c->OnDestroy();
+        auto pos = std::find(components_.begin(), components_.end(), c);
+        if (pos != components_.end()) *pos = nullptr;
+    }
+    needsCompact_ = true;
+    if (Transform* parent = object.transform().parent())
+        std::erase(parent->children_, &object.transform());
+    for (Transform* child : object.transform().children_) child->parent_ = nullptr;
+    object.transform().children_.clear();
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&object](auto& p) { return p.get() == &object; });
+    if (it != objects_.end()) {
+        std::unique_ptr<GameObject> dying = std::move(*it);
+        objects_.erase(it);
+        // Components go before their object so that handles to them die first.
+        while (!dying->components_.empty()) dying->components_.pop_back();
+        dying.reset();
+    }
+}
+
+void World::FlushDestroys() {
+    // OnDestroy may ask for more destroys: keep flushing until nothing is pending.
+    while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (Component* c : comps) {
+            // Skip components whose object is going too (handled with the object).
+            if (!c->gameObject().destroyPending_) DestroyComponentNow(*c);
+        }
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (GameObject* o : objs) {
+            auto alive = std::find_if(objects_.begin(), objects_.end(),
+                                      [o](auto& p) { return p.get() == o; });
+            if (alive != objects_.end()) DestroyNow(*o);
+        }
+    }
+    Compact();
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    std::erase(components_, nullptr);
+    needsCompact_ = false;
+}
+
+void World::DestroySceneObjects() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->kept_ && !o->transform().parent()) roots.push_back(o.get());
+    for (GameObject* o : roots) MarkDestroy(*o);
+    for (GameObject* o : roots) {
+        auto alive = std::find_if(objects_.begin(), objects_.end(),
+                                  [o](auto& p) { return p.get() == o; });
+        if (alive != objects_.end()) DestroyNow(*o);
+    }
+    FlushDestroys();
+}
+
+void World::DestroyAll() {
+    while (!objects_.empty()) {
+        GameObject* root = &objects_.front()->transform().root().gameObject();
+        MarkDestroy(*root);
+        DestroyNow(*root);
+    }
+    pendingObjects_.clear();
+    pendingComponents_.clear();
+    Compact();
+    routines_.StopAll();
+}
+
+}  // namespace engine

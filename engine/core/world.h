@@ -1,0 +1,92 @@
+// World: owns every GameObject (and through them every component) and runs the
+// per-frame callbacks. The tree is never changed under a walk: destroys are deferred to
+// the end of the frame; objects added during a walk are first called in the next phase.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
+
+namespace engine {
+
+// An object template: a factory that builds a fresh copy of an object tree.
+using ObjectTemplate = std::function<GameObject&(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Creation and destruction -------------------------------------------------
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Builds the template and places it under `parent` (if any).
+    GameObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // The object (and its tree) survives single-scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Queries ------------------------------------------------------------------
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_ &&
+                                                (includeInactive || c->gameObject().activeInHierarchy()))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_ &&
+                                                (includeInactive || c->gameObject().activeInHierarchy()))
+                out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t componentCount() const { return components_.size(); }
+
+    // Frame phases (called by the Engine) ----------------------------------------
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void SendApplicationPause(bool paused);
+    void FlushDestroys();
+    // Destroys every object not kept across loads, at once (scene change).
+    void DestroySceneObjects();
+    void DestroyAll();
+    void SetCurrentScene(int sceneIndex) { currentScene_ = sceneIndex; }
+
+    RoutineScheduler& routines() { return routines_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void OnComponentAdded(Component& c);
+    void SyncComponentState(Component& c);
+    void MarkDestroy(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // in creation order; walked by the phases
+    std::vector<GameObject*> pendingObjects_;
+    std::vector<Component*> pendingComponents_;
+    bool needsCompact_ = false;
+    int currentScene_ = -1;
+    RoutineScheduler routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+// Callback order within a frame, deferred destroy and weak handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using testsupport::HeadlessTest;
+
+struct Recorder : engine::Component {
+    std::vector<std::string>* out;
+    std::string tag;
+    Recorder(std::vector<std::string>* o, std::string t) : out(o), tag(std::move(t)) {}
+    void Awake() override { out->push_back(tag + ".Awake"); }
+    void OnEnable() override { out->push_back(tag + ".OnEnable"); }
+    void Start() override { out->push_back(tag + ".Start"); }
+    void FixedUpdate() override { out->push_back(tag + ".FixedUpdate"); }
+    void Update() override { out->push_back(tag + ".Update"); }
+    void LateUpdate() override { out->push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { out->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { out->push_back(tag + ".OnDestroy"); }
+};
+
+class LifecycleTest : public HeadlessTest {
+protected:
+    // Outlives the engine, whose teardown still notifies the recorders.
+    std::vector<std::string> events;
+};
+
+TEST_F(LifecycleTest, FirstFrameRunsCallbacksInDocumentedOrder) {
+    auto& go = world().CreateObject("a");
+    go.AddComponent<Recorder>(&events, "a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    events.clear();
+    // 1/60 s frames against 0.02 s fixed steps: the first frame has no fixed step.
+    eng().Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    events.clear();
+    eng().Step();  // 2/60 s >= 0.02 s: one fixed step before Update
+    EXPECT_EQ(events, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+    auto& go = world().CreateObject("a");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(&events, "a");
+    eng().Step();
+    EXPECT_TRUE(events.empty());
+    go.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    go.SetActive(false);
+    EXPECT_EQ(events.back(), "a.OnDisable");
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdates) {
+    auto& go = world().CreateObject("a");
+    auto& r = go.AddComponent<Recorder>(&events, "a");
+    r.SetEnabled(false);
+    events.clear();
+    eng().RunFrames(3);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesGoEmpty) {
+    auto& parent = world().CreateObject("parent");
+    auto& child = world().CreateObject("child", &parent.transform());
+    auto& pr = parent.AddComponent<Recorder>(&events, "p");
+    child.AddComponent<Recorder>(&events, "c");
+    engine::Handle<engine::GameObject> hp(&parent), hc(&child);
+    engine::Handle<Recorder> hr(&pr);
+    world().Destroy(parent);
+    EXPECT_TRUE(hp) << "still alive until the end of the frame";
+    EXPECT_TRUE(parent.destroyPending());
+    EXPECT_TRUE(child.destroyPending());
+    events.clear();
+    eng().Step();
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+    // Objects waiting for destruction do no more work in that frame.
+    EXPECT_EQ(events, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "p.OnDisable",
+                                             "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, HandleSlotReuseDoesNotResurrect) {
+    auto& a = world().CreateObject("a");
+    engine::Handle<engine::GameObject> ha(&a);
+    world().Destroy(a);
+    eng().Step();
+    auto& b = world().CreateObject("b");  // likely reuses a's slot
+    EXPECT_FALSE(ha);
+    EXPECT_EQ(engine::Handle<engine::GameObject>(&b).Get(), &b);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextPhase) {
+    struct Spawner : engine::Component {
+        std::vector<std::string>* out;
+        bool done = false;
+        explicit Spawner(std::vector<std::string>* o) : out(o) {}
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject().AddComponent<Recorder>(out, "late");
+        }
+    };
+    auto& go = world().CreateObject("s");
+    go.AddComponent<Spawner>(&events);
+    eng().Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    events.clear();
+    eng().Step();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "late.Start");
+}
+
+TEST_F(LifecycleTest, SetParentKeepsWorldPosition) {
+    auto& a = world().CreateObject("a");
+    auto& b = world().CreateObject("b");
+    a.transform().SetPosition({1, 2, 0});
+    a.transform().SetLocalScale({2, 2, 2});
+    b.transform().SetPosition({5, 5, 0});
+    b.transform().SetParent(&a.transform(), true);
+    EXPECT_NEAR(b.transform().position().x, 5.f, 1e-5);
+    EXPECT_NEAR(b.transform().localPosition().x, 2.f, 1e-5);
+    b.transform().SetParent(nullptr, false);
+    EXPECT_NEAR(b.transform().position().x, 2.f, 1e-5);
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndFixedSteps) {
+    world().CreateObject("a").AddComponent<Recorder>(&events, "a");
+    engine::Time::SetTimeScale(0);
+    const float t0 = engine::Time::time();
+    events.clear();
+    eng().RunFrames(10);
+    EXPECT_FLOAT_EQ(engine::Time::time(), t0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a.Update"), 10);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 10.f / 60.f, 1e-4);
+}
+
+}  // namespace
