@@ -36,6 +36,7 @@ void World::Destroy(GameObject& object) {
 
 void World::MarkDestroy(GameObject& object) {
     object.destroyPending_ = true;
+    for (auto& c : object.components_) c->destroyPending_ = true;
     for (Transform* child : object.transform().children()) MarkDestroy(child->gameObject());
 }
 
