@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/storage/files.h"
+#include "engine/storage/preference_store.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
                                          : config_.assetDir;
     log::SetFile(dataDir_ / "dashfall.log");
     world_ = std::make_unique<World>();
+    AddSubsystem(std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite"));
     if (config_.installPlatform) InstallPlatform(*this);
     lastTicks_ = NowMicros();
 }
