@@ -1,5 +1,6 @@
 #include "engine/core/object.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace engine {
@@ -9,6 +10,11 @@ ObjectStore* g_currentStore = nullptr;  // bound by the live Engine for its life
 
 Object::~Object() {
     if (id_ && ObjectStore::Current()) ObjectStore::Current()->Unregister(this);
+}
+
+ObjectStore::ObjectStore() {
+    static std::atomic<uint32_t> nextSerial{1};
+    serial_ = nextSerial++;
 }
 
 ObjectStore* ObjectStore::Current() { return g_currentStore; }
@@ -25,14 +31,14 @@ ObjectId ObjectStore::Register(Object* object) {
         slots_.push_back({});
     }
     slots_[index].object = object;
-    object->id_ = {index, slots_[index].generation};
+    object->id_ = {index, slots_[index].generation, serial_};
     ++live_;
     return object->id_;
 }
 
 void ObjectStore::Unregister(Object* object) {
     ObjectId id = object->id_;
-    if (!id || id.index >= slots_.size()) return;
+    if (!id || id.store != serial_ || id.index >= slots_.size()) return;
     Slot& slot = slots_[id.index];
     if (slot.object != object || slot.generation != id.generation) return;
     slot.object = nullptr;
@@ -43,7 +49,7 @@ void ObjectStore::Unregister(Object* object) {
 }
 
 Object* ObjectStore::Resolve(ObjectId id) const {
-    if (!id || id.index >= slots_.size()) return nullptr;
+    if (!id || id.store != serial_ || id.index >= slots_.size()) return nullptr;
     const Slot& slot = slots_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }

@@ -11,6 +11,7 @@ namespace engine {
 struct ObjectId {
     uint32_t index = 0;
     uint32_t generation = 0;
+    uint32_t store = 0;  // which engine's store issued it: handles never cross engines
     explicit operator bool() const { return generation != 0; }
     bool operator==(const ObjectId&) const = default;
 };
@@ -38,6 +39,7 @@ public:
     size_t LiveCount() const { return live_; }
 
     // The store of the live engine (null outside an engine's lifetime).
+    ObjectStore();
     static ObjectStore* Current();
     static void SetCurrent(ObjectStore* store);
 
@@ -49,6 +51,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
+    uint32_t serial_;
 };
 
 // Weak handle: reads as empty once the object it names has been destroyed.

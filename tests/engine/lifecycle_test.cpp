@@ -144,3 +144,21 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndFixedSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HandleAcrossEnginesTest, HandleFromAnEarlierEngineStaysEmpty) {
+    engine::Handle<engine::GameObject> stale;
+    engine::EngineConfig config;
+    {
+        config.dataDir = testsupport::MakeTempDir("h1");
+        engine::Engine first(config);
+        stale = &first.world().CreateObject("old");
+    }
+    config.dataDir = testsupport::MakeTempDir("h2");
+    engine::Engine second(config);
+    second.world().CreateObject("new");  // same slot and generation in a fresh store
+    EXPECT_FALSE(stale);
+}
+
+}  // namespace
