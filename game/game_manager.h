@@ -1,0 +1,84 @@
+// The persistent game controller: created in the first scene after boot, it survives
+// every later scene change and owns the game state, all scene changes between the lobby
+// and battles, the interstitial decision between battles, loading saved progress at
+// start-up, pausing by time scale and the reminder scheduled when the app goes to the
+// background.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/date_time.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+
+namespace gameplay {
+
+class GameManager : public engine::Component {
+public:
+    enum class SceneBuildIndex { Boot = 0, GameInit = 1, GamePlay = 2, Lobby = 3, Shop = 4 };
+    enum class GameState { Init = 0, Brawl = 1, VS100 = 2, Shop = 3, Lobby = 4 };
+
+    // The single live controller (null when none lives).
+    static GameManager* Instance() { return instance_.Get(); }
+
+    // Scene data --------------------------------------------------------------------
+    int targetFrameRate = 60;
+    bool _noInterstitialAd = false;
+
+    // State -------------------------------------------------------------------------
+    GameState currentState = GameState::Brawl;
+    engine::Event<GameState> onStateChanged;
+    bool _isGamePlayEnded = false;
+    static inline int _prevSceneIndex = 0;
+    std::optional<engine::DateTime> first_play_date;
+
+    static bool isGamePaused();
+    static bool isTutorial();  // true until both the skill and the stats tutorial are passed
+    int _roundCount() const;
+
+    // Scene flow --------------------------------------------------------------------
+    void LoadScene(int buildIndex);
+    void LoadScene(SceneBuildIndex index) { LoadScene(static_cast<int>(index)); }
+    void LoadPrevScene();
+    void GoToRankedMode();
+    void GoToFreePlaylMode(int league);
+    void GoToTestGamePlay(int playMode, int players, bool ai, bool countdown, bool waitForOpps);
+    void RestartGamePlay();
+    void NextBattle();
+    void NextToLobby();
+    void GoToLobby();
+    void GoToShop();
+    void OnExitShop();
+    void OnGamePlayEnded(bool isWin);
+    // True when an interstitial is being shown: the caller's flow then continues in
+    // onShowAdEnded when it closes. False: the caller continues itself.
+    bool CheckInterstitialAd(std::function<void()> onShowAdEnded);
+    void PauseGame();
+    void ResumeGame();
+    void DeletePlayerData();
+    // Restarts from the boot scene; the controller is destroyed and made anew.
+    static void Boot();
+    void LogAnalyticsEquipSkills();
+
+    // Callbacks ---------------------------------------------------------------------
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    void InitData();
+    void OnSceneLoaded(const engine::SceneInfo& scene);
+    void RaiseStateChanged();
+
+    static inline engine::Handle<GameManager> instance_;
+    bool duplicate_ = false;
+    engine::ListenerId sceneListener_ = 0;
+};
+
+}  // namespace gameplay

@@ -1,0 +1,31 @@
+#include "game/scenes.h"
+
+#include "battle/game_play.h"
+#include "engine/core/engine.h"
+#include "game/boot.h"
+#include "game/game_manager.h"
+#include "screens/lobby_entry.h"
+#include "services/notifications/game_notification.h"
+
+namespace gameplay {
+
+void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
+    auto& scenes = engine.scenes();
+    scenes.Register(0, "Boot", [options](engine::World& w) {
+        w.CreateObject("notification").AddComponent<utils::GameNotification>();
+        w.CreateObject("boot").AddComponent<vantro::Boot>().nextSceneIndex =
+            options.bootNextSceneIndex;
+    });
+    scenes.Register(1, "GameInit", [](engine::World& w) {
+        w.CreateObject("GameManager").AddComponent<GameManager>();
+    });
+    scenes.Register(2, "GamePlay", [](engine::World& w) {
+        w.CreateObject("GamePlay").AddComponent<GamePlay>();
+    });
+    scenes.Register(3, "Lobby", [](engine::World& w) {
+        w.CreateObject("Lobby").AddComponent<LobbyEntry>();
+    });
+    scenes.Register(4, "Shop", [](engine::World& w) { w.CreateObject("Shop"); });
+}
+
+}  // namespace gameplay
