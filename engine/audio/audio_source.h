@@ -20,13 +20,13 @@
 namespace engine {
 
 struct AudioSourceSettings {
-    AudioClipPtr clip;
+    AudioClipPtr clip{};
     float volume = 1.f;  // 0..1
     float pitch = 1.f;   // playback rate; clamped to [0.05, 4] with a warning
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;
-    AudioMixerGroupPtr outputAudioMixerGroup;  // none: straight to the output
+    AudioMixerGroupPtr outputAudioMixerGroup{};  // none: straight to the output
 };
 
 class AudioSource final : public Component, public AudioSourceSettings {
