@@ -6,11 +6,10 @@
 
 namespace gameplay {
 namespace {
-constexpr int kLowestPromotedRank = 10;  // a promotion never lands below this rank
-}
 
-int RankLadder::GetNewRank(int league, int rank, int gotPoints) {
-    int newRank = rank + RankManager::GetRankChanged(league, gotPoints);
+constexpr int kLowestPromotedRank = 10;  // a promotion never lands below this rank
+
+int ClampNewRank(int league, int newRank) {
     if (league == RankManager::highestLeague && newRank < RankManager::topRank)
         newRank = RankManager::topRank;
     else
@@ -18,13 +17,25 @@ int RankLadder::GetNewRank(int league, int rank, int gotPoints) {
     return newRank;
 }
 
+}  // namespace
+
+int RankLadder::GetNewRank(int league, int rank, int gotPoints) {
+    return ClampNewRank(league, rank + RankManager::GetRankChanged(league, gotPoints));
+}
+
 RankLadder::Move RankLadder::Plan(int league, int rank, int points, int gotPoints) {
+    return PlanWithChange(league, rank, points, gotPoints,
+                          RankManager::GetRankChanged(league, gotPoints));
+}
+
+RankLadder::Move RankLadder::PlanWithChange(int league, int rank, int points, int gotPoints,
+                                            int rankChange) {
     Move m;
     m.curLeague = league;
     m.curRank = rank;
     m.curPoints = points;
     m.gotPoints = gotPoints;
-    m.newRank = GetNewRank(league, rank, gotPoints);
+    m.newRank = ClampNewRank(league, rank + rankChange);
 
     m.newPoints = points + gotPoints;
     if (m.newPoints < minRankPoints) {

@@ -23,6 +23,8 @@ class RankLadder {
     // R + GetRankChanged(L, g); clamped to 1 in the top league, else at most 100 (may be
     // 1, 0 or negative in leagues 1..9).
     static int GetNewRank(int league, int rank, int gotPoints);
+    // Steps 1 to 4 with a known rank change (the ranking screen's test mode, tests).
+    static Move PlanWithChange(int league, int rank, int points, int gotPoints, int rankChange);
     // Steps 1 to 4 from the given inputs (`points` already includes `gotPoints`). Draws
     // the rank change from the global random generator; changes no stored state.
     static Move Plan(int league, int rank, int points, int gotPoints);
