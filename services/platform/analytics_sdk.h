@@ -1,0 +1,78 @@
+// Simulated analytics service. Its dependency check answers after
+// analytics.check_delay_seconds (unscaled) with analytics.available; from then on, while
+// collection is on, every event is appended to the local sink "analytics_events.jsonl" in
+// the app data folder, one JSON object per line:
+//   {"time":"12/23/2026 08:00:00","event":"ad_interstitial_count","params":{"count":3.0}}
+// Events logged before the check said available (or after it said otherwise) are dropped.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/routine.h"
+
+namespace sdk {
+
+class Platform;
+
+enum class DependencyStatus { Available, UnavailableMissing, UnavailableOther };
+std::string_view ToString(DependencyStatus status);
+
+struct EventParameter {
+    std::string name;
+    std::variant<double, std::string> value;
+};
+
+// The service's default application; lives as long as the service.
+class AnalyticsApp {
+  public:
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string name_ = "[DEFAULT]";
+};
+
+class Analytics {
+  public:
+    static constexpr std::string_view kSinkFile = "analytics_events.jsonl";
+
+    explicit Analytics(Platform& platform);
+
+    // Checks the service's platform dependencies; `done` runs on the main thread with
+    // the answer. A check already answered answers again at once (next frame).
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
+    // Null until the check said available.
+    AnalyticsApp* DefaultApp() { return available_ ? &app_ : nullptr; }
+    void SetCollectionEnabled(bool on) { collectionEnabled_ = on; }
+    void SetSessionTimeout(int minutes) { sessionTimeoutMinutes_ = minutes; }
+
+    void LogEvent(std::string_view name);
+    void LogEvent(std::string_view name, std::string_view parameter, double value);
+    void LogEvent(std::string_view name, std::span<const EventParameter> parameters);
+
+    bool available() const { return available_; }
+    bool collectionEnabled() const { return collectionEnabled_; }
+    int sessionTimeoutMinutes() const { return sessionTimeoutMinutes_; }
+    std::filesystem::path sinkPath() const;
+    int eventsWritten() const { return written_; }
+
+  private:
+    engine::Routine Check(std::function<void(DependencyStatus)> done);
+    bool Accepting() const { return available_ && collectionEnabled_; }
+    void Write(std::string_view name, std::span<const EventParameter> parameters);
+
+    Platform& platform_;
+    AnalyticsApp app_;
+    bool available_ = false;
+    bool collectionEnabled_ = true;
+    int sessionTimeoutMinutes_ = 30;
+    std::ofstream sink_;
+    bool sinkBroken_ = false;
+    int written_ = 0;
+};
+
+}  // namespace sdk

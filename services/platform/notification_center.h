@@ -1,0 +1,83 @@
+// Simulated local notifications of the phone: permissions, channels, and notifications
+// scheduled on a channel under a number. Like the phone, it remembers all of this across
+// launches (in "notifications.json" in the app data folder), so a number stored by the
+// game in one run still names the same notification in the next.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/date_time.h"
+#include "engine/core/routine.h"
+
+namespace sdk {
+
+class Platform;
+
+struct NotificationChannel {
+    std::string id;
+    std::string name;
+    std::string description;
+    int importance = 3;  // the platform's default importance
+    std::string group;   // empty: none
+    std::vector<int64_t> vibrationPattern;
+    bool canBypassDnd = false;
+    bool canShowBadge = false;
+    bool enableLights = false;
+    bool enableVibration = false;
+    int lockScreenVisibility = 0;  // the platform's private visibility
+};
+
+struct Notification {
+    std::string title;
+    std::string text;
+    std::string smallIcon;  // empty: the platform's default small icon
+    engine::DateTime fireTime;
+};
+
+struct ScheduledNotification {
+    int id = -1;
+    std::string channelId;
+    Notification content;
+};
+
+class Notifications {
+  public:
+    static constexpr std::string_view kStateFile = "notifications.json";
+
+    explicit Notifications(Platform& platform);  // reads what the phone remembers
+
+    // Permissions ----------------------------------------------------------------
+    bool HasPermission(std::string_view permission) const;
+    // Shows the system dialog; the answer (notifications.grant_permission) comes a frame
+    // later. The caller is not told.
+    void RequestPermission(std::string_view permission);
+    int permissionRequests() const { return permissionRequests_; }
+
+    // Channels and notifications -------------------------------------------------
+    void RegisterChannel(const NotificationChannel& channel);  // replaces one of the same id
+    const NotificationChannel* FindChannel(std::string_view id) const;
+    // Schedules `notification` on `channelId`; returns its number, or -1 (with a warning)
+    // when the channel is not registered.
+    int SendNotification(const Notification& notification, std::string_view channelId);
+    void CancelScheduledNotification(int id);  // unknown numbers are ignored
+    void CancelAllScheduledNotifications();
+    // Scheduled and not cancelled, oldest first. Transient: do not store.
+    const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
+    const ScheduledNotification* Find(int id) const;
+
+  private:
+    engine::Routine Answer(std::string permission);
+    void Load();
+    void Save() const;
+
+    Platform& platform_;
+    std::vector<std::string> granted_;
+    std::vector<NotificationChannel> channels_;
+    std::vector<ScheduledNotification> scheduled_;
+    int nextId_ = 1;
+    int permissionRequests_ = 0;
+};
+
+}  // namespace sdk
