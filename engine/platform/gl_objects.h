@@ -9,7 +9,7 @@ namespace engine::gl {
 
 template <void (*Delete)(GLuint)>
 class Object {
-public:
+  public:
     Object() = default;
     explicit Object(GLuint id) : id_(id) {}
     ~Object() { Reset(); }
@@ -31,17 +31,31 @@ public:
         id_ = 0;
     }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 
-inline void DeleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
-inline void DeleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
-inline void DeleteTexture(GLuint id) { glDeleteTextures(1, &id); }
-inline void DeleteSampler(GLuint id) { glDeleteSamplers(1, &id); }
-inline void DeleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
-inline void DeleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
-inline void DeleteProgram(GLuint id) { glDeleteProgram(id); }
+inline void DeleteBuffer(GLuint id) {
+    glDeleteBuffers(1, &id);
+}
+inline void DeleteVertexArray(GLuint id) {
+    glDeleteVertexArrays(1, &id);
+}
+inline void DeleteTexture(GLuint id) {
+    glDeleteTextures(1, &id);
+}
+inline void DeleteSampler(GLuint id) {
+    glDeleteSamplers(1, &id);
+}
+inline void DeleteFramebuffer(GLuint id) {
+    glDeleteFramebuffers(1, &id);
+}
+inline void DeleteRenderbuffer(GLuint id) {
+    glDeleteRenderbuffers(1, &id);
+}
+inline void DeleteProgram(GLuint id) {
+    glDeleteProgram(id);
+}
 
 using Buffer = Object<DeleteBuffer>;
 using VertexArray = Object<DeleteVertexArray>;

@@ -24,10 +24,13 @@ constexpr int64_t kTextureUnusedFrames = 300;  // a texture unused this long is 
 
 void SetBlend(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Transparent:
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::Additive:
             glEnable(GL_BLEND);
@@ -41,7 +44,7 @@ void SetDepth(CompareFunction test, bool write) {
         glDisable(GL_DEPTH_TEST);
         return;
     }
-    static constexpr GLenum kFunc[] = {GL_ALWAYS, GL_NEVER,  GL_LESS,     GL_EQUAL, GL_LEQUAL,
+    static constexpr GLenum kFunc[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(kFunc[std::clamp(static_cast<int>(test), 0, 8)]);
@@ -89,7 +92,8 @@ bool GlRenderer::Init() {
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         glBindVertexArray(m.vao.id());
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -250,8 +254,11 @@ void GlRenderer::DrawCamera(const Camera& camera) {
                          camera.backgroundColor.b, camera.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClear::Nothing: break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
     }
 
     // The view mirrors z (the camera looks down +z), so outside faces wind clockwise.
@@ -286,8 +293,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     }
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const auto& a, const auto& b) { return a.distance > b.distance; });
-    for (const TransparentItem& item : transparent_)
-        DrawMesh(*item.renderer, *item.material);
+    for (const TransparentItem& item : transparent_) DrawMesh(*item.renderer, *item.material);
 
     DrawEffects(camera, viewProj);
 }
@@ -334,7 +340,8 @@ void GlRenderer::BindTexture(const Image* image, bool repeat) {
     glBindSampler(0, samplers_[static_cast<size_t>((linear ? 2 : 0) + (repeat ? 1 : 0))].id());
 }
 
-void GlRenderer::AddDynamicDraw(size_t firstVertex, const Material* material, const Image* texture) {
+void GlRenderer::AddDynamicDraw(size_t firstVertex, const Material* material,
+                                const Image* texture) {
     const auto count = static_cast<GLsizei>(dynamicVertices_.size() - firstVertex);
     if (count <= 0) return;
     const Material& m = material ? *material : defaultEffectMaterial_;
@@ -363,7 +370,8 @@ void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
         ribbon_.clear();
         for (int i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-            ribbon_.push_back({line->WorldPosition(i), glm::mix(line->startWidth, line->endWidth, t),
+            ribbon_.push_back({line->WorldPosition(i),
+                               glm::mix(line->startWidth, line->endWidth, t),
                                glm::mix(line->startColor, line->endColor, t) * tint});
         }
         const size_t first = dynamicVertices_.size();
@@ -380,7 +388,8 @@ void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
         ribbon_.clear();
         for (int i = 0; i < n; ++i) {
             const float f = trail->AgeFraction(i, now);
-            ribbon_.push_back({trail->GetPosition(i), glm::mix(trail->startWidth, trail->endWidth, f),
+            ribbon_.push_back({trail->GetPosition(i),
+                               glm::mix(trail->startWidth, trail->endWidth, f),
                                glm::mix(trail->startColor, trail->endColor, f) * tint});
         }
         // The head follows the object between recorded points.

@@ -21,7 +21,7 @@
 namespace engine {
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     // Needs the window's context current; null (error logged) when the GPU set-up fails.
     static std::unique_ptr<GlRenderer> Create(SdlWindow& window);
     ~GlRenderer() override;
@@ -34,7 +34,7 @@ public:
     void Render() override;
     void EndFrame() override;
 
-private:
+  private:
     explicit GlRenderer(SdlWindow& window);
     bool Init();
     void EnsureTarget(glm::ivec2 size);
@@ -78,7 +78,7 @@ private:
     gl::Buffer dynamicBuffer_;
     size_t dynamicCapacity_ = 0;  // vertices the GPU buffer holds
     gl::TextureCache textures_;
-    ImagePtr softDot_;            // default particle look
+    ImagePtr softDot_;                     // default particle look
     std::array<gl::Sampler, 4> samplers_;  // [linear][repeat]
     gl::Framebuffer framebuffer_;
     gl::Renderbuffer colorBuffer_, depthBuffer_;

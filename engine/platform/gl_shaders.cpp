@@ -72,8 +72,8 @@ out vec4 fragColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(dir.y, 0.6))
-                          : mix(uHorizon.rgb, uBottom.rgb, pow(-dir.y, 0.6));
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, dir.y)
+                          : mix(uHorizon.rgb, uBottom.rgb, -dir.y);
     fragColor = vec4(c * uExposure, 1.0);
 }
 )";

@@ -39,8 +39,8 @@ void TextureCache::Upload(const Image& image, Entry& e) {
     e.usable = image.width > 0 && image.height > 0 && image.pixels.size() >= needed;
     if (!e.usable) {
         log::Warning("[render] image " + std::to_string(image.width) + "x" +
-                     std::to_string(image.height) + " with " +
-                     std::to_string(image.pixels.size()) + " bytes is not RGBA8; drawn white");
+                     std::to_string(image.height) + " with " + std::to_string(image.pixels.size()) +
+                     " bytes is not RGBA8; drawn white");
         return;
     }
     glBindTexture(GL_TEXTURE_2D, e.texture.id());
@@ -53,7 +53,8 @@ void TextureCache::Upload(const Image& image, Entry& e) {
 }
 
 void TextureCache::Collect(int64_t frame, int64_t unusedFrames) {
-    std::erase_if(entries_, [&](const auto& kv) { return frame - kv.second.lastUsed > unusedFrames; });
+    std::erase_if(entries_,
+                  [&](const auto& kv) { return frame - kv.second.lastUsed > unusedFrames; });
 }
 
 }  // namespace engine::gl

@@ -12,7 +12,7 @@
 namespace engine::gl {
 
 class TextureCache {
-public:
+  public:
     TextureCache();
     // The texture for `image` (null or unusable: plain white). Valid for this frame.
     GLuint Get(const Image* image, int64_t frame);
@@ -21,7 +21,7 @@ public:
     void Collect(int64_t frame, int64_t unusedFrames);
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Texture texture;
         const uint8_t* pixels = nullptr;

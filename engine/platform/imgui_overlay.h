@@ -11,7 +11,7 @@ struct ImGuiContext;
 namespace engine {
 
 class ImGuiOverlay final : public DebugOverlay {
-public:
+  public:
     // Null (error logged) when the ImGui backends cannot start.
     static std::unique_ptr<ImGuiOverlay> Create(SdlWindow& window);
     ~ImGuiOverlay() override;
@@ -20,7 +20,7 @@ public:
 
     void Render() override;
 
-private:
+  private:
     explicit ImGuiOverlay(SdlWindow& window);
     bool OnEvent(const SDL_Event& event);
 

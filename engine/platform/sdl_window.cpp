@@ -14,15 +14,24 @@ namespace {
 Key MapKey(SDL_Scancode code, SDL_Keycode sym) {
     if (sym == SDLK_AC_BACK) return Key::Escape;  // the phone's back button
     switch (code) {
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_F1: return Key::F1;
-        case SDL_SCANCODE_F2: return Key::F2;
-        case SDL_SCANCODE_F3: return Key::F3;
-        case SDL_SCANCODE_GRAVE: return Key::Backquote;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_D: return Key::D;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        case SDL_SCANCODE_F2:
+            return Key::F2;
+        case SDL_SCANCODE_F3:
+            return Key::F3;
+        case SDL_SCANCODE_GRAVE:
+            return Key::Backquote;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -44,10 +53,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const EngineConfig& config = engine.config();
-    SDL_Window* window = SDL_CreateWindow(
-        config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        std::max(config.windowWidth, 1), std::max(config.windowHeight, 1),
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(config.windowWidth, 1), std::max(config.windowHeight, 1),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         log::Error(std::string("[window] cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -84,7 +93,9 @@ void SdlWindow::SetTitle(std::string_view title) {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 int SdlWindow::AddEventHook(EventHook hook) {
     const int id = nextHookId_++;
@@ -134,9 +145,15 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     for (const Hook& hook : hooks_)
         if (hook.fn(event) && IsPointerEvent(event.type)) return;
     switch (event.type) {
-        case SDL_QUIT: engine_.Quit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_QUIT:
+            engine_.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
@@ -190,7 +207,8 @@ void SdlWindow::HandlePointerEvent(const SDL_Event& event) {
             fingerDown_ = false;
             input->FeedPointerUp({event.tfinger.x * size.x, (1.f - event.tfinger.y) * size.y});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,7 @@
 namespace engine {
 
 class SdlWindow final : public Window {
-public:
+  public:
     // Returns true when a pointer event is consumed and must not reach Input (other
     // events always go on).
     using EventHook = std::function<bool(const SDL_Event&)>;
@@ -40,7 +40,7 @@ public:
 
     void BeginFrame() override;
 
-private:
+  private:
     SdlWindow(Engine& engine, SDL_Window* window, SDL_GLContext context);
     void HandleEvent(const SDL_Event& event);
     void HandlePointerEvent(const SDL_Event& event);

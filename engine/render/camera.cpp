@@ -71,8 +71,8 @@ float Camera::aspect() const {
 glm::mat4 Camera::worldToCameraMatrix() const {
     // The camera looks down its +z; OpenGL view space looks down -z, hence the mirror.
     const Transform& t = transform();
-    const glm::mat4 camToWorld = glm::translate(glm::mat4(1.f), t.position()) *
-                                 glm::mat4_cast(t.rotation());
+    const glm::mat4 camToWorld =
+        glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(camToWorld);
 }
 

@@ -24,23 +24,23 @@ enum class CameraClear {
 };
 
 class Camera final : public Component {
-public:
+  public:
     // Settings -----------------------------------------------------------------
-    float fieldOfView = 60.f;      // vertical, degrees
-    float nearClipPlane = 0.3f;    // world units
+    float fieldOfView = 60.f;    // vertical, degrees
+    float nearClipPlane = 0.3f;  // world units
     float farClipPlane = 1000.f;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
     CameraClear clearFlags = CameraClear::Sky;
-    float depth = 0.f;             // draw order: lower first
-    uint32_t cullingMask = ~0u;    // bit n: objects on layer n are drawn
+    float depth = 0.f;           // draw order: lower first
+    uint32_t cullingMask = ~0u;  // bit n: objects on layer n are drawn
 
     // The first enabled camera tagged "MainCamera", else the first enabled camera; null
     // when there is none.
     static Camera* main();
 
     // Geometry -----------------------------------------------------------------
-    glm::ivec2 pixelSize() const;  // the renderer's screen size
-    float aspect() const;          // width / height
+    glm::ivec2 pixelSize() const;           // the renderer's screen size
+    float aspect() const;                   // width / height
     glm::mat4 worldToCameraMatrix() const;  // view matrix, camera looking down -z
     glm::mat4 projectionMatrix() const;     // OpenGL clip space
     bool DrawsLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }

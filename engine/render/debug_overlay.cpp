@@ -33,9 +33,8 @@ void DebugOverlay::Remove(int id) {
 }
 
 size_t DebugOverlay::callbackCount() const {
-    return added_.size() + static_cast<size_t>(std::count_if(
-                               entries_.begin(), entries_.end(),
-                               [](auto& e) { return !e.removed; }));
+    return added_.size() + static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                             [](auto& e) { return !e.removed; }));
 }
 
 void DebugOverlay::BeginFrame() {

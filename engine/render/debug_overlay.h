@@ -14,7 +14,7 @@
 namespace engine {
 
 class DebugOverlay : public Subsystem {
-public:
+  public:
     using DrawCallback = std::function<void()>;
 
     // The live engine's overlay; null when the platform was not installed.
@@ -32,10 +32,10 @@ public:
 
     void BeginFrame() override;  // reads the toggle keys from Input
 
-protected:
+  protected:
     void RunCallbacks();  // for the drawing backend, inside an ImGui frame
 
-private:
+  private:
     struct Entry {
         int id;
         DrawCallback callback;

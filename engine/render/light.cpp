@@ -7,7 +7,9 @@
 
 namespace engine {
 
-glm::vec3 DirectionalLight::direction() const { return glm::normalize(transform().forward()); }
+glm::vec3 DirectionalLight::direction() const {
+    return glm::normalize(transform().forward());
+}
 
 void DirectionalLight::OnEnable() {
     if (Renderer* r = Renderer::Current()) RenderRegistry::Add(r->registry().lights, this);

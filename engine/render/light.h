@@ -10,7 +10,7 @@
 namespace engine {
 
 class DirectionalLight final : public Component {
-public:
+  public:
     static constexpr int kMaxLights = 4;
 
     glm::vec4 color{1.f};

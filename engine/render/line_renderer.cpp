@@ -28,7 +28,9 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
     return positions_[static_cast<size_t>(index)];
 }
 
-void LineRenderer::SetPositions(const std::vector<glm::vec3>& positions) { positions_ = positions; }
+void LineRenderer::SetPositions(const std::vector<glm::vec3>& positions) {
+    positions_ = positions;
+}
 
 glm::vec3 LineRenderer::WorldPosition(int index) const {
     const glm::vec3 p = GetPosition(index);

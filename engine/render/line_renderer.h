@@ -12,7 +12,7 @@
 namespace engine {
 
 class LineRenderer final : public Component {
-public:
+  public:
     float startWidth = 0.1f;  // world units
     float endWidth = 0.1f;
     glm::vec4 startColor{1.f};
@@ -35,7 +35,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::vector<glm::vec3> positions_;
 };
 

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-bool IsMainColour(std::string_view name) { return name == "_Color" || name == "_BaseColor"; }
+bool IsMainColour(std::string_view name) {
+    return name == "_Color" || name == "_BaseColor";
+}
 
 template <class List>
 auto* FindParam(List& list, std::string_view name) {
@@ -34,7 +36,9 @@ MaterialPtr Material::Create(glm::vec4 colour, std::string name) {
     return m;
 }
 
-MaterialPtr Material::Clone() const { return std::make_shared<Material>(*this); }
+MaterialPtr Material::Clone() const {
+    return std::make_shared<Material>(*this);
+}
 
 void Material::SetFloat(std::string_view name, float value) {
     if (name == "_ZTest") {

@@ -35,16 +35,16 @@ class Material;
 using MaterialPtr = std::shared_ptr<Material>;
 
 class Material {
-public:
+  public:
     // Drawing ------------------------------------------------------------------
     std::string name;
-    glm::vec4 color{1.f};        // multiplies the texture
-    ImagePtr texture;            // null: plain colour
-    glm::vec2 tiling{1.f};       // texture repeats across the surface
-    glm::vec2 offset{0.f};       // texture shift, in repeats
+    glm::vec4 color{1.f};   // multiplies the texture
+    ImagePtr texture;       // null: plain colour
+    glm::vec2 tiling{1.f};  // texture repeats across the surface
+    glm::vec2 offset{0.f};  // texture shift, in repeats
     BlendMode blend = BlendMode::Opaque;
     CompareFunction depthTest = CompareFunction::LessEqual;
-    bool lit = true;             // false: colour as is, no light
+    bool lit = true;  // false: colour as is, no light
 
     // A fresh shared material of this colour.
     static MaterialPtr Create(glm::vec4 colour = glm::vec4(1.f), std::string name = {});
@@ -63,7 +63,7 @@ public:
     glm::vec4 GetVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.f)) const;
     bool HasVector(std::string_view name) const;
 
-private:
+  private:
     template <class T>
     struct Param {
         std::string name;

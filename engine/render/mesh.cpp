@@ -50,7 +50,8 @@ void AddRevolution(MeshData& m, int rings, int segments, Profile profile, float 
             const float a = 2.f * kPi * s / segments;
             const glm::vec3 dir(std::sin(a), 0.f, std::cos(a));
             const glm::vec3 n = glm::normalize(dir * normal2.x + glm::vec3(0, normal2.y, 0));
-            m.vertices.push_back({dir * radius + glm::vec3(0, y, 0), n,
+            m.vertices.push_back({dir * radius + glm::vec3(0, y, 0),
+                                  n,
                                   {static_cast<float>(s) / segments, vFrom + (vTo - vFrom) * t}});
         }
     }
@@ -100,7 +101,11 @@ MeshData MakeCapsule() {
     const float r = 0.5f;
     AddCap(m, r, -0.5f, false, 6, 20, 0.f, 0.25f);
     AddRevolution(
-        m, 1, 20, [&](float t) { return ProfilePoint{r, -0.5f + t, {1.f, 0.f}}; }, 0.25f, 0.75f);
+        m, 1, 20,
+        [&](float t) {
+            return ProfilePoint{r, -0.5f + t, {1.f, 0.f}};
+        },
+        0.25f, 0.75f);
     AddCap(m, r, 0.5f, true, 6, 20, 0.75f, 1.f);
     return m;
 }
@@ -112,7 +117,8 @@ void AddDisc(MeshData& m, float y, float r, bool top, int segments) {
     for (int s = 0; s <= segments; ++s) {
         const float a = 2.f * kPi * s / segments;
         const glm::vec3 d(std::sin(a), 0.f, std::cos(a));
-        m.vertices.push_back({d * r + glm::vec3(0, y, 0), n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f}});
+        m.vertices.push_back(
+            {d * r + glm::vec3(0, y, 0), n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f}});
     }
     for (int s = 0; s < segments; ++s) {
         const uint32_t a = centre + 1 + s, b = a + 1;
@@ -128,7 +134,11 @@ MeshData MakeCylinder() {
     MeshData m;
     const float r = 0.5f;
     AddRevolution(
-        m, 1, 24, [&](float t) { return ProfilePoint{r, -1.f + 2.f * t, {1.f, 0.f}}; }, 0.f, 1.f);
+        m, 1, 24,
+        [&](float t) {
+            return ProfilePoint{r, -1.f + 2.f * t, {1.f, 0.f}};
+        },
+        0.f, 1.f);
     AddDisc(m, 1.f, r, true, 24);
     AddDisc(m, -1.f, r, false, 24);
     return m;
@@ -138,11 +148,16 @@ MeshData MakeCylinder() {
 
 MeshData MakePrimitiveMesh(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return MakeBox();
-        case PrimitiveType::Sphere: return MakeSphere();
-        case PrimitiveType::Capsule: return MakeCapsule();
-        case PrimitiveType::Cylinder: return MakeCylinder();
-        case PrimitiveType::Quad: return MakeQuad();
+        case PrimitiveType::Box:
+            return MakeBox();
+        case PrimitiveType::Sphere:
+            return MakeSphere();
+        case PrimitiveType::Capsule:
+            return MakeCapsule();
+        case PrimitiveType::Cylinder:
+            return MakeCylinder();
+        case PrimitiveType::Quad:
+            return MakeQuad();
     }
     return MakeBox();
 }

@@ -11,7 +11,7 @@
 namespace engine {
 
 class MeshRenderer final : public Component {
-public:
+  public:
     PrimitiveType mesh = PrimitiveType::Box;
 
     // Materials ----------------------------------------------------------------
@@ -27,7 +27,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::vector<MaterialPtr> materials_;
     bool ownsFirst_ = false;  // materials_[0] is this renderer's private copy
 };

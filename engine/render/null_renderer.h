@@ -6,7 +6,7 @@
 namespace engine {
 
 class NullRenderer final : public Renderer {
-public:
+  public:
     // `fallbackSize`: the screen size used while no Input subsystem is installed.
     explicit NullRenderer(glm::ivec2 fallbackSize) : fallbackSize_(fallbackSize) {}
 
@@ -16,7 +16,7 @@ public:
     Image CaptureFrame() override { return {}; }
     void Render() override { overlay_.Clear(); }
 
-private:
+  private:
     glm::ivec2 fallbackSize_;
 };
 

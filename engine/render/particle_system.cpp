@@ -15,7 +15,9 @@ constexpr float kGravity = 9.81f;  // m/s^2
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
-void ParticleSystem::Awake() { rng_.seed(id().index * 2654435761u + 1u); }
+void ParticleSystem::Awake() {
+    rng_.seed(id().index * 2654435761u + 1u);
+}
 
 void ParticleSystem::OnEnable() {
     if (Renderer* r = Renderer::Current()) RenderRegistry::Add(r->registry().particles, this);
@@ -36,9 +38,13 @@ void ParticleSystem::Play() {
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { emitting_ = playPending_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = playPending_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 float ParticleSystem::Uniform() {
     return std::uniform_real_distribution<float>(0.f, 1.f)(rng_);
@@ -65,8 +71,8 @@ void ParticleSystem::Emit(int count) {
             dir = rotation * dir;
             start = t.position() + rotation * start;
         }
-        particles_.push_back({start, dir * startSpeed, startColor, startSize, 0.f,
-                              std::max(startLifetime, 1e-4f)});
+        particles_.push_back(
+            {start, dir * startSpeed, startColor, startSize, 0.f, std::max(startLifetime, 1e-4f)});
     }
 }
 

@@ -30,30 +30,30 @@ enum class ParticleShape {
 };
 
 class ParticleSystem final : public Component {
-public:
+  public:
     // Main ---------------------------------------------------------------------
-    float duration = 5.f;            // seconds per emission cycle
+    float duration = 5.f;  // seconds per emission cycle
     bool looping = true;
     bool playOnAwake = true;
     glm::vec4 startColor{1.f};
-    float startSize = 1.f;           // world units across
-    float startSpeed = 5.f;          // world units per second
-    float startLifetime = 5.f;       // seconds
-    float gravityModifier = 0.f;     // multiples of 9.81 m/s^2 downwards
+    float startSize = 1.f;        // world units across
+    float startSpeed = 5.f;       // world units per second
+    float startLifetime = 5.f;    // seconds
+    float gravityModifier = 0.f;  // multiples of 9.81 m/s^2 downwards
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
 
     // Emission and shape -----------------------------------------------------------
-    float emissionRate = 10.f;       // particles per second while emitting
-    int burstCount = 0;              // particles at the start of each cycle
+    float emissionRate = 10.f;  // particles per second while emitting
+    int burstCount = 0;         // particles at the start of each cycle
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25.f;         // degrees, cone half-angle
-    float shapeRadius = 0.f;         // world units: particles start within this sphere
+    float shapeAngle = 25.f;  // degrees, cone half-angle
+    float shapeRadius = 0.f;  // world units: particles start within this sphere
 
     // Look ---------------------------------------------------------------------
-    bool fadeOut = true;             // alpha falls to 0 over the lifetime
-    float endSizeFactor = 1.f;       // size at the end of life, as a factor of startSize
-    MaterialPtr material;            // null: a soft white dot, alpha-blended
+    bool fadeOut = true;        // alpha falls to 0 over the lifetime
+    float endSizeFactor = 1.f;  // size at the end of life, as a factor of startSize
+    MaterialPtr material;       // null: a soft white dot, alpha-blended
 
     struct Particle {
         glm::vec3 position;  // in simulationSpace
@@ -65,8 +65,8 @@ public:
     };
 
     // Control ------------------------------------------------------------------
-    void Play();   // restarts the cycle when already emitting
-    void Stop();   // stops emitting only
+    void Play();  // restarts the cycle when already emitting
+    void Stop();  // stops emitting only
     void Clear();
     void Emit(int count);  // emits now, whether playing or not
     bool isEmitting() const { return emitting_ || playPending_; }
@@ -82,7 +82,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void Simulate(float dt);
     float Uniform();  // 0..1
 

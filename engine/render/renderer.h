@@ -48,7 +48,7 @@ struct RenderRegistry {
 };
 
 class Renderer : public Subsystem {
-public:
+  public:
     // The live engine's renderer; null when the platform was not installed.
     static Renderer* Current();
 
@@ -69,7 +69,7 @@ public:
     // The last drawn frame, rows top to bottom; empty (0 x 0) when nothing is drawn.
     virtual Image CaptureFrame() = 0;
 
-protected:
+  protected:
     DrawList2D overlay_;
     Sky sky_;
     RenderRegistry registry_;

@@ -16,15 +16,15 @@
 namespace engine {
 
 class TrailRenderer final : public Component {
-public:
-    float time = 0.5f;                // seconds a point lives
-    float startWidth = 0.2f;          // world units, at the newest point
+  public:
+    float time = 0.5f;        // seconds a point lives
+    float startWidth = 0.2f;  // world units, at the newest point
     float endWidth = 0.f;
     glm::vec4 startColor{1.f};
     glm::vec4 endColor{1.f, 1.f, 1.f, 0.f};  // transparent: the tail fades
-    float minVertexDistance = 0.05f;  // world units between recorded points
-    bool emitting = true;             // false: records nothing; old points still expire
-    MaterialPtr material;             // null: plain, alpha-blended
+    float minVertexDistance = 0.05f;         // world units between recorded points
+    bool emitting = true;                    // false: records nothing; old points still expire
+    MaterialPtr material;                    // null: plain, alpha-blended
 
     struct Point {
         glm::vec3 position;
@@ -42,7 +42,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     std::vector<Point> points_;  // oldest first
 };
 

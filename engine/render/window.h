@@ -9,7 +9,7 @@
 namespace engine {
 
 class Window : public Subsystem {
-public:
+  public:
     // The live engine's window; null headless.
     static Window* Current();
 
