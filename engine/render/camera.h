@@ -46,9 +46,13 @@ class Camera final : public Component {
     bool DrawsLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 
     // Conversions --------------------------------------------------------------
+    // Pixels; z is the distance in front of the camera (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    // The world point at pixel (x, y), `screen.z` in front of the camera.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    // As WorldToScreenPoint with x and y in 0..1 across the screen.
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // As ScreenToWorldPoint with x and y in 0..1 across the screen.
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     // From the near plane through the screen point; direction is unit length.
     Ray ScreenPointToRay(const glm::vec2& screen) const;

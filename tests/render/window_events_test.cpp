@@ -7,7 +7,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
+#include "engine/render/renderer.h"
 #include "tests/support/window_test.h"
 
 namespace {
@@ -151,6 +154,21 @@ TEST_F(WindowEventsTest, BackgroundAndMinimisePauseOnceAndResume) {
     Push(windowEvent(SDL_WINDOWEVENT_RESTORED));
     eng().Step();
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(WindowEventsTest, ResizeReachesInputCamerasAndTheFramebuffer) {
+    auto* window = eng().GetSubsystem<engine::SdlWindow>();
+    ASSERT_NE(window, nullptr);
+    auto& cam = world().CreateObject("cam").AddComponent<engine::Camera>();
+    SDL_SetWindowSize(window->handle(), 200, 100);
+    const glm::ivec2 wanted(200, 100);
+    ASSERT_TRUE(eng().RunUntil([&] { return window->drawableSize() == wanted; }, 200));
+    eng().Step();
+    EXPECT_EQ(input().screenSize(), glm::vec2(wanted));
+    EXPECT_EQ(engine::Renderer::Current()->screenSize(), wanted);
+    EXPECT_FLOAT_EQ(cam.aspect(), 2.f);
+    const engine::Image frame = engine::Renderer::Current()->CaptureFrame();
+    EXPECT_EQ(glm::ivec2(frame.width, frame.height), wanted);
 }
 
 TEST_F(WindowEventsTest, QuitEventStopsTheLoop) {
