@@ -44,6 +44,8 @@ class CharacterDataBase {
     // The entry's model template; none when out of range.
     std::optional<std::string> GetPlayerCharacter(int characterID) const;
     const std::vector<CharacterData>& GetCharacterDataList() const { return _characterDataList; }
+    // The list for the database's maintenance tools (progress edits before Save).
+    std::vector<CharacterData>& GetCharacterDataList() { return _characterDataList; }
     // First entry (from 0) still locked; null when all are unlocked.
     const CharacterData* GetLastLockedCharacterData() const;
     // True when an entry from index 1 is still locked.
