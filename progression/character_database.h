@@ -1,7 +1,8 @@
 // The list of characters with their price and unlock progress. The list is shipped data
-// ("Data/character_database"); the unlock state can be kept in "AllCharacterData.json"
-// in the app data folder. The character id is the index in the list; entry 0 is the
-// default stick figure and is never reset, loaded or unlocked by these operations.
+// ("Data/character_database"); the unlock state can be kept in "AllCharacterData.json" in
+// the app data folder as {"list": [one entry per character]}. The character id is the
+// index in the list; entry 0 is the default stick figure and is never reset, loaded or
+// unlocked by these operations.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -21,11 +22,6 @@ class CharacterDataBase {
         float unlockProgress = 0.f;  // 0..100; 100 or more means unlocked
         bool playable = false;
     };
-    // The file's root record: {"list": [...]}.
-    struct CharacterDataList {
-        std::vector<CharacterData> list;
-    };
-
     static constexpr std::string_view dataFileName = "AllCharacterData.json";
     static constexpr std::string_view shippedDatabase = "Data/character_database";
     static constexpr float unlockedProgress = 100.f;
@@ -44,6 +40,8 @@ class CharacterDataBase {
     // The entry's model template; none when out of range.
     std::optional<std::string> GetPlayerCharacter(int characterID) const;
     const std::vector<CharacterData>& GetCharacterDataList() const { return _characterDataList; }
+    // The list for the database's maintenance tools (progress edits before Save).
+    std::vector<CharacterData>& GetCharacterDataList() { return _characterDataList; }
     // First entry (from 0) still locked; null when all are unlocked.
     const CharacterData* GetLastLockedCharacterData() const;
     // True when an entry from index 1 is still locked.

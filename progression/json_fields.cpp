@@ -1,6 +1,7 @@
 #include "progression/json_fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/log.h"
