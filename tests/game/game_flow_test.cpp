@@ -66,8 +66,6 @@ protected:
         GameManager::_prevSceneIndex = 0;
         GamePlay::RestartGamePlay = false;
         vantro::analytics::RemoteConfigValue::ready = false;
-        gameplay::SkillManager::_tutPassed = -1;  // cached flags are read afresh per run
-        gameplay::StatManager::_tutPassed = -1;
         gameplay::RegisterGameScenes(eng());
         sdk::ServiceSettings settings;
         settings.ads.initDelaySeconds = adInitDelay;
@@ -252,7 +250,6 @@ class InterstitialTimingTest : public FlowTest, public ::testing::WithParamInter
 TEST_P(InterstitialTimingTest, AdvertsFollowTheRemoteTiming) {
     const TimingCase c = GetParam();
     PlayerPrefs::SetInt("playCount", 5);
-    PassTutorials();
     // The published remote values, fetched and activated during start-up.
     ASSERT_TRUE(engine::files::WriteTextAtomic(
         engine::files::DataPath("remote_config.json"),
@@ -260,6 +257,7 @@ TEST_P(InterstitialTimingTest, AdvertsFollowTheRemoteTiming) {
     Launch();
     ASSERT_TRUE(eng().RunUntil([] { return vantro::analytics::RemoteConfigValue::ready; }, 600));
     ASSERT_EQ(vantro::analytics::RemoteConfigValue::interstitial_ad_timing, c.timing);
+    PassTutorials();
     GameManager::Instance()->GoToRankedMode();
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
     std::vector<int> shown;
@@ -290,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(Timings, InterstitialTimingTest,
 
 TEST_F(FlowTest, DefaultTimingIsUsedUntilRemoteConfigIsReady) {
     PlayerPrefs::SetInt("playCount", 5);
-    PassTutorials();
     Launch();
+    PassTutorials();
     vantro::analytics::RemoteConfigValue::ready = false;
     vantro::analytics::RemoteConfigValue::interstitial_ad_timing = 1;  // not yet activated
     GamePlayManager::rankedPlayCount = 3;
