@@ -18,7 +18,9 @@
 #include "game/game_manager.h"
 #include "game/game_play_manager.h"
 #include "game/scenes.h"
+#include "progression/daily_reward_manager.h"
 #include "progression/rank_manager.h"
+#include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "services/adz/adz.h"
@@ -438,6 +440,24 @@ TEST_F(FlowTest, TestEntryConfiguresTheBattle) {
     EXPECT_FALSE(GamePlayManager::hasCountdown);
     EXPECT_TRUE(GamePlayManager::hasWaitForOpps);
     EXPECT_EQ(GamePlayManager::play_mode, GamePlayManager::PlayMode::FreePlay);
+}
+
+TEST_F(FlowTest, ProgressionReachesTheLiveServices) {
+    PlayerPrefs::SetInt("playCount", 5);
+    Launch();
+    ASSERT_TRUE(eng().RunUntil([] { return vantro::adz::Adz::IsRewaredAdAvailable(); }, 600));
+    EXPECT_TRUE(gameplay::RewardedAds::Ready());
+    EXPECT_TRUE(gameplay::RewardedAds::IsRewaredAdAvailable());
+
+    auto& center = sdk::Platform::Get().notifications();
+    gameplay::DailyRewardManager::GotDayRewards(1);
+    gameplay::DailyRewardManager::GotDayRewards(1);
+    ASSERT_EQ(center.scheduled().size(), 1u) << "cancelled by id, then scheduled anew";
+    EXPECT_GE(PlayerPrefs::GetInt("daily_reward_ready", -1), 0);
+
+    GameManager::Boot();  // the controller goes: the seams let go of it
+    eng().Step();
+    EXPECT_FALSE(gameplay::RewardedAds::Ready());
 }
 
 }  // namespace
