@@ -28,7 +28,7 @@ class Collider;
 class World;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -61,7 +61,7 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;

@@ -14,14 +14,14 @@
 
 namespace {
 
+using engine::PlayerPrefs;
 using gameplay::GamePlayManager;
 using gameplay::GameSetting;
 using gameplay::RankManager;
 using gameplay::StatManager;
-using engine::PlayerPrefs;
 
 class ConfigTest : public testsupport::HeadlessTest {
-protected:
+  protected:
     // Both sides drawn from the same seed, so random draws compare exactly.
     template <class A, class B>
     static void ExpectSameDraw(A a, B b) {
