@@ -173,14 +173,14 @@ void WorldImpl::BuildSingle(Collider& c, Rigidbody* rider) {
 
 void WorldImpl::BuildRigid(Rigidbody& rb) {
     // What the body carries over from its previous build (or was given before it joined).
+    // A rebuilt body comes back awake: a sleeping pair would not be narrow-phased again.
     glm::vec3 velocity = rb.velocity_, spin = rb.angularVelocity_;
-    bool sleeping = rb.sleepPending_;
+    const bool sleeping = rb.sleepPending_;
     std::vector<Collider*> previous;
     if (BodyRecord* old = rb.record_) {
         const btRigidBody* b = old->body();
         velocity = ToGlm(b->getLinearVelocity());
         spin = ToGlm(b->getAngularVelocity());
-        sleeping = b->getActivationState() == ISLAND_SLEEPING;
         for (size_t i = records.size(); i-- > 0;) {
             BodyRecord& r = *records[i];
             if (r.rigidbody != &rb) continue;
@@ -271,6 +271,7 @@ void WorldImpl::DestroyRecord(BodyRecord& rec) {
     RemoveFromWorld(rec);
     for (Collider* c : rec.colliders) {
         if (!c) continue;
+        WakeTouching(*c);  // what rested on it must notice it changed or left
         c->record_ = nullptr;
         c->childIndex_ = -1;
     }
