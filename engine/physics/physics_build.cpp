@@ -61,11 +61,6 @@ btVector3 AxisFactors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyC
             HasConstraints(c, z) ? 0.f : 1.f};
 }
 
-Pose RelativePose(const Pose& body, const Transform& child) {
-    const glm::quat inv = glm::conjugate(body.rotation);
-    return {inv * (child.position() - body.position), inv * child.rotation(), child.lossyScale()};
-}
-
 bool IsZero(const glm::vec3& v) {
     return v.x == 0.f && v.y == 0.f && v.z == 0.f;
 }
@@ -74,6 +69,11 @@ bool IsZero(const glm::vec3& v) {
 
 btTransform ColliderWorldTransform(const Collider& c, const Pose& pose) {
     return ToBt(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation);
+}
+
+Pose RelativePose(const Pose& body, const Transform& child) {
+    const glm::quat inv = glm::conjugate(body.rotation);
+    return {inv * (child.position() - body.position), inv * child.rotation(), child.lossyScale()};
 }
 
 btTransform ChildTransform(const Collider& c, const Pose& rel) {
@@ -417,7 +417,7 @@ void WorldImpl::PushMaterial(BodyRecord& rec, const PhysicsMaterial& m) const {
     }
     rec.object->setFriction(friction);
     rec.object->setRestitution(bounce);
-    rec.object->setUserIndex2(kMaterialFlag | static_cast<int>(m.frictionCombine) |
+    rec.object->setUserIndex2(static_cast<int>(m.frictionCombine) |
                               (static_cast<int>(m.bounceCombine) << 4));
 }
 

@@ -179,11 +179,9 @@ void FillCollision(Collision& out, const ContactSample* s, bool selfIsA, Collide
     }
 }
 
-}  // namespace
-
 // Calls `self`'s object (and its body's object, if that is another one) about `other`.
-static void Send(ContactEvent type, bool trigger, Collider& self, Collider& other, bool selfIsA,
-                 const ContactSample* sample, Rigidbody* selfBody, Rigidbody* otherBody) {
+void Send(ContactEvent type, bool trigger, Collider& self, Collider& other, bool selfIsA,
+          const ContactSample* sample, Rigidbody* selfBody, Rigidbody* otherBody) {
     GameObject& go = self.gameObject();
     if (go.destroyPending()) return;
     GameObject* bodyObject =
@@ -198,6 +196,8 @@ static void Send(ContactEvent type, bool trigger, Collider& self, Collider& othe
     CallCollision(type, go, collision);
     if (bodyObject) CallCollision(type, *bodyObject, collision);
 }
+
+}  // namespace
 
 void WorldImpl::DeliverEvents() {
     // Callbacks may disable colliders (their contacts end at once, see EndContactsOf) or

@@ -43,13 +43,13 @@ bool ValidLayer(int layer, const char* what) {
 }
 
 PhysicsMaterialCombine FrictionMode(const btCollisionObject* o) {
-    return static_cast<PhysicsMaterialCombine>(o->getUserIndex2() & 0xF);
+    return static_cast<PhysicsMaterialCombine>(o->getUserIndex2() & 0x3);
 }
 PhysicsMaterialCombine BounceMode(const btCollisionObject* o) {
-    return static_cast<PhysicsMaterialCombine>((o->getUserIndex2() >> 4) & 0xF);
+    return static_cast<PhysicsMaterialCombine>((o->getUserIndex2() >> 4) & 0x3);
 }
 bool Ours(const btCollisionObject* o) {
-    return o->getUserIndex() == kRecordTag && (o->getUserIndex2() & kMaterialFlag) != 0;
+    return o->getUserIndex() == kRecordTag;
 }
 
 // Bullet calls these for every new contact point. Objects that are not ours (a raw world

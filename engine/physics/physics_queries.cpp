@@ -136,6 +136,11 @@ void SortById(std::vector<Collider*>& v) {
 
 }  // namespace
 
+void WorldImpl::PrepareQuery() {
+    Flush();
+    if (autoSyncTransforms) SyncBeforeStep(false);
+}
+
 bool WorldImpl::AcceptsHit(const Collider* c, uint32_t mask, bool triggers) const {
     return c && c->physics_ == this && (LayerBit(c->gameObject().layer()) & mask) != 0 &&
            (triggers || !c->isTrigger());
@@ -165,7 +170,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
                                                 float maxDistance, uint32_t layerMask,
                                                 QueryTriggerInteraction triggers) {
     if (!physics_internal::ValidCast(origin, direction, maxDistance)) return std::nullopt;
-    SyncTransforms();
+    impl_->PrepareQuery();
     const glm::vec3 d = glm::normalize(direction);
     const float length = std::min(maxDistance, kMaxQueryDistance);
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
@@ -183,7 +188,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     if (!physics_internal::ValidCast(origin, direction, maxDistance)) return out;
-    SyncTransforms();
+    impl_->PrepareQuery();
     const glm::vec3 d = glm::normalize(direction);
     const float length = std::min(maxDistance, kMaxQueryDistance);
     std::vector<Found> found;
@@ -209,7 +214,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     if (!physics_internal::ValidCast(origin, direction, maxDistance) || !(radius >= 0.f) ||
         !std::isfinite(radius))
         return std::nullopt;
-    SyncTransforms();
+    impl_->PrepareQuery();
     physics_internal::WorldImpl& w = *impl_;
     const bool hitTriggers = w.HitsTriggers(triggers);
     // Casts report what the sphere moves into, not what it starts in.
@@ -236,7 +241,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                    std::vector<Collider*>& out, uint32_t layerMask,
                                    QueryTriggerInteraction triggers) {
-    SyncTransforms();
+    impl_->PrepareQuery();
     return impl_->Overlap(center, radius, out, layerMask, impl_->HitsTriggers(triggers));
 }
 

@@ -22,9 +22,6 @@ bool AllFinite(const glm::vec3& v) {
 
 }  // namespace
 
-void InstallMaterialCallbacks();
-void RemoveMaterialCallbacks();
-
 WorldImpl::WorldImpl()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
     layerMask.fill(kAllLayers);
@@ -165,18 +162,6 @@ void WorldImpl::SyncBeforeStep(bool stepping) {
     }
 }
 
-namespace {
-
-Pose RelativePose(const Transform& body, const Transform& child) {
-    const glm::quat inv = glm::conjugate(body.rotation());
-    return {inv * (child.position() - body.position()), inv * child.rotation(), child.lossyScale()};
-}
-
-}  // namespace
-
-btTransform ChildTransform(const Collider& c, const Pose& rel);
-btTransform ColliderWorldTransform(const Collider& c, const Pose& pose);
-
 bool WorldImpl::SyncSingle(BodyRecord& rec) {
     Collider& c = *rec.colliders[0];
     const Transform& t = c.transform();
@@ -207,7 +192,7 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
         const Transform& ct = c->transform();
         if (ct.lossyScale() != rec.colliderPoses[i].scale) return false;
         if (rec.compound && &c->gameObject() != &rb.gameObject()) {
-            const Pose rel = RelativePose(t, ct);
+            const Pose rel = RelativePose(Pose{t.position(), t.rotation(), t.lossyScale()}, ct);
             if (!(rel == rec.colliderPoses[i])) {
                 rec.colliderPoses[i] = rel;
                 static_cast<btCompoundShape*>(rec.shape.get())
@@ -376,6 +361,13 @@ bool PhysicsWorld::queriesHitTriggers() const {
 }
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
     impl_->queriesHitTriggers = hit;
+}
+
+bool PhysicsWorld::autoSyncTransforms() const {
+    return impl_->autoSyncTransforms;
+}
+void PhysicsWorld::SetAutoSyncTransforms(bool sync) {
+    impl_->autoSyncTransforms = sync;
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -15,7 +15,11 @@
 // world (disabled, deactivated, destroyed) ends its contacts at once: the other side gets
 // the Exit callback right away, unless its own object is being destroyed.
 //
-// Queries see the current Transforms (they are synced first). Distances are metres.
+// Queries see colliders where the last step (or SyncTransforms) left them; colliders added,
+// enabled or resized since are seen at once. Moving a Transform from game code reaches
+// queries after SyncTransforms(), the next step, or at once with autoSyncTransforms on
+// (which costs a walk over every collider per query). Layer changes take effect at the next
+// step. Distances are metres.
 #pragma once
 #include <glm/vec3.hpp>
 #include <memory>
@@ -47,6 +51,9 @@ class PhysicsWorld final : public Subsystem {
     // Whether queries with QueryTriggerInteraction::UseGlobal return triggers (default true).
     bool queriesHitTriggers() const;
     void SetQueriesHitTriggers(bool hit);
+    // Whether every query first pushes moved Transforms (default false).
+    bool autoSyncTransforms() const;
+    void SetAutoSyncTransforms(bool sync);
 
     // Collision filtering --------------------------------------------------------------
     // Layers 0..31; out-of-range layers are refused with a warning. Symmetric.
@@ -87,8 +94,8 @@ class PhysicsWorld final : public Subsystem {
                          uint32_t layerMask = kAllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    // Pushes pending colliders and moved Transforms to the simulation now (queries and
-    // steps do this on their own).
+    // Pushes pending colliders and moved Transforms to the simulation now (steps do this
+    // on their own).
     void SyncTransforms();
 
     // Diagnostics ----------------------------------------------------------------------

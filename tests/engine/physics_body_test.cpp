@@ -92,6 +92,108 @@ TEST_F(PhysicsTest, ChildColliderMovesWithParentBody) {
     EXPECT_NEAR(child.transform().position().y, 0.5f, 0.03f);
 }
 
+TEST_F(PhysicsTest, ColliderAddedInFlightJoinsBodyKeepingItsVelocity) {
+    MakeGround(world());
+    auto& parent = world().CreateObject("parent");
+    parent.transform().SetPosition({0, 6, 0});
+    auto& rb = parent.AddComponent<Rigidbody>();
+    eng().RunSeconds(0.5f);
+    const float before = rb.velocity().y;
+    ASSERT_LT(before, -3.f);
+    auto& feet = world().CreateObject("feet", &parent.transform());
+    feet.transform().SetLocalPosition({0, -1, 0});
+    feet.AddComponent<engine::SphereCollider>();
+    const float t0 = engine::Time::fixedTime();
+    eng().RunFrames(3);
+    const float steps = std::round((engine::Time::fixedTime() - t0) / 0.02f);
+    ASSERT_GE(steps, 1.f);
+    EXPECT_NEAR(rb.velocity().y, before - 9.81f * 0.02f * steps, 1e-3f)
+        << "the rebuilt body keeps its velocity";
+    eng().RunSeconds(3.f);
+    EXPECT_NEAR(parent.transform().position().y, 1.5f, 0.03f);
+}
+
+// Moves its object by `step` each fixed step, like a moving platform.
+struct Slider : engine::Component {
+    glm::vec3 step{0.f};
+    void FixedUpdate() override { transform().Translate(step); }
+};
+
+TEST_F(PhysicsTest, BodyParentedToMovingPlatformRidesAlong) {
+    auto& platform = MakeBox(world(), "platform", {0, 0, 0}, {6, 1, 2});
+    platform.gameObject().AddComponent<Slider>().step = {0.02f, 0, 0};  // 1 m/s
+    auto& ball = MakeBox(world(), "crate", {0, 1, 0}, {1, 1, 1});
+    AddBody(ball);
+    eng().RunSeconds(1.f);
+    ASSERT_NEAR(ball.transform().position().y, 1.f, 0.03f);
+    const float platformStart = platform.transform().position().x;
+    const float ballStart = ball.transform().position().x;
+    ball.transform().SetParent(&platform.transform());  // keeps its world pose
+    eng().RunSeconds(2.f);
+    const float moved = platform.transform().position().x - platformStart;
+    EXPECT_NEAR(moved, 2.f, 0.05f);
+    EXPECT_NEAR(ball.transform().position().x - ballStart, moved, 0.02f);
+    EXPECT_NEAR(ball.transform().position().y, 1.f, 0.03f) << "still standing on it";
+}
+
+TEST_F(PhysicsTest, ChildColliderMovedRelativeToItsBodyIsFollowed) {
+    auto& body = world().CreateObject("body");
+    auto& rb = body.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+    auto& arm = world().CreateObject("arm", &body.transform());
+    arm.transform().SetLocalPosition({1, 0, 0});
+    auto& fist = arm.AddComponent<engine::SphereCollider>();
+    fist.SetRadius(0.25f);
+    body.AddComponent<engine::BoxCollider>();
+    eng().RunFrames(2);
+    auto hit = physics().Raycast({1, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &fist);
+    arm.transform().SetLocalPosition({3, 0, 0});  // the arm stretches
+    physics().SyncTransforms();
+    EXPECT_FALSE(physics().Raycast({1, 5, 0}, {0, -1, 0})) << "the fist left x = 1";
+    hit = physics().Raycast({3, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &fist);
+    EXPECT_NEAR(hit->distance, 4.75f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, BoundsFollowShapeScaleAndRotation) {
+    struct Case {
+        const char* name;
+        engine::Collider* collider;
+        glm::vec3 center, extents;
+    };
+    auto& box = MakeBox(world(), "box", {1, 2, 3}, {2, 4, 6});
+    box.SetCenter({1, 0, 0});
+    box.transform().SetLocalScale({2, 1, 1});
+    auto& turned = MakeBox(world(), "turned", {0, 0, 0}, {2, 4, 1});
+    turned.transform().SetEulerAngles({0, 0, 90});
+    auto& sphere = MakeSphere(world(), "sphere", {0, 1, 0}, 0.5f);
+    sphere.transform().SetLocalScale({1, 3, 2});
+    auto& capsule = MakeCapsule(world(), "capsule", {0, 0, 0}, 0.5f, 3.f);
+    capsule.SetDirection(0);
+    auto& stubby = MakeCapsule(world(), "stubby", {0, 0, 0}, 1.f, 0.5f);  // shorter than wide
+    const Case cases[] = {
+        {"box", &box, {3, 2, 3}, {2, 2, 3}},
+        {"turned box", &turned, {0, 0, 0}, {2, 1, 0.5f}},
+        {"sphere", &sphere, {0, 1, 0}, {1.5f, 1.5f, 1.5f}},
+        {"capsule along x", &capsule, {0, 0, 0}, {1.5f, 0.5f, 0.5f}},
+        {"capsule below 2r", &stubby, {0, 0, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Bounds b = c.collider->bounds();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b.center[i], c.center[i], 1e-4f);
+            EXPECT_NEAR(b.extents[i], c.extents[i], 1e-4f);
+        }
+    }
+    EXPECT_TRUE(box.bounds().Contains({4.9f, 2, 3}));
+    EXPECT_FALSE(box.bounds().Contains({5.1f, 2, 3}));
+    EXPECT_TRUE(sphere.bounds().Intersects(capsule.bounds()));
+}
+
 // Falling through -------------------------------------------------------------------------
 
 struct FallThroughCase {

@@ -115,15 +115,29 @@ TEST_F(QueryTest, DisabledOrInactiveColliderIsNotHit) {
     EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0})), "near");
 }
 
-TEST_F(QueryTest, QueriesSeeMovedAndResizedCollidersAtOnce) {
+TEST_F(QueryTest, MovedCollidersAreSeenAfterSyncResizedOnesAtOnce) {
     eng().RunFrames(3);
     near_->transform().SetPosition({3, 5, 0});
+    EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0})), "near") << "where the step left it";
+    physics().SyncTransforms();
     EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0})), "mid");
     EXPECT_EQ(NameOf(physics().Raycast({0, 5, 0}, {1, 0, 0})), "near");
+
+    physics().SetAutoSyncTransforms(true);
+    near_->transform().SetPosition({3, 0, 0});
+    EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0})), "near");
+    physics().SetAutoSyncTransforms(false);
+    near_->transform().SetPosition({3, 5, 0});
+    eng().RunFrames(2);  // a step syncs as well
+    EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0})), "mid");
+
     mid_->SetSize({1, 1, 4});
     auto hit = physics().Raycast({6, 0, -5}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 3.f, 1e-3f);
+    auto& late = MakeBox(world(), "late", {0, 0, 5}, {1, 1, 1});
+    late.transform().SetPosition({0, 0, 4});  // created and placed since the last step
+    EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {0, 0, 1})), "late");
 }
 
 TEST_F(QueryTest, HitsOnBodiesReportTheBodyAndTheChildCollider) {

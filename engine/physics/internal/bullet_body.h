@@ -47,10 +47,9 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
-// Marks collision objects that carry a BodyRecord in their user pointer.
+// Marks collision objects that carry a BodyRecord in their user pointer; their userIndex2
+// holds the friction and bounce combine modes (bits 0-3 and 4-7).
 inline constexpr int kRecordTag = 0x44415348;
-// userIndex2 of our objects: the two combine modes and this flag.
-inline constexpr int kMaterialFlag = 0x100;
 
 struct BodyRecord {
     BodyKind kind = BodyKind::Static;

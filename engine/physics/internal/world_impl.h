@@ -136,6 +136,7 @@ struct WorldImpl {
     void WakeTouching(const Collider& c);  // wakes dynamic bodies resting on it
 
     // Queries (physics_queries.cpp) ------------------------------------------------------
+    void PrepareQuery();  // builds pending colliders; syncs Transforms when asked to
     bool AcceptsHit(const Collider* c, uint32_t mask, bool triggers) const;
     // Colliders touching the sphere, sorted by id, into `out` (cleared first).
     size_t Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
@@ -156,6 +157,7 @@ struct WorldImpl {
     // Settings ---------------------------------------------------------------------------
     glm::vec3 gravity{0.f, -9.81f, 0.f};
     bool queriesHitTriggers = true;
+    bool autoSyncTransforms = false;
     std::array<uint32_t, 32> layerMask;  // bit b of [a]: layers a and b collide
     std::vector<IgnoredPair> ignoredPairs;
     float dampingStep = 0.02f;  // the step the Bullet damping values were computed for
@@ -180,5 +182,14 @@ struct WorldImpl {
 
 // Packs the two colliders' ids into an order-independent key.
 uint64_t PairKey(const Collider& a, const Collider& b);
+
+// Shape placement (physics_build.cpp).
+btTransform ColliderWorldTransform(const Collider& c, const Pose& worldPose);
+btTransform ChildTransform(const Collider& c, const Pose& relativePose);
+Pose RelativePose(const Pose& body, const Transform& child);
+
+// Bullet's material combine hooks (physics_filter.cpp), set while a world lives.
+void InstallMaterialCallbacks();
+void RemoveMaterialCallbacks();
 
 }  // namespace engine::physics_internal
