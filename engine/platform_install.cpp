@@ -6,6 +6,7 @@
 #include "engine/platform/imgui_overlay.h"
 #include "engine/platform/media_platform.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/null_renderer.h"
 
@@ -26,7 +27,8 @@ void InstallPlatform(Engine& engine) {
     }
     Input& input = engine.AddSubsystem(std::make_unique<Input>());
     input.SetScreenSize(window ? glm::vec2(window->drawableSize()) : glm::vec2(size));
-    // physics, ui (before the renderer: it fills the overlay) land here.
+    engine.AddSubsystem(std::make_unique<PhysicsWorld>());
+    // ui (before the renderer: it fills the overlay) lands here.
     engine.AddSubsystem(CreateAudioSystem(config.headless));
     engine.AddSubsystem(CreateHapticsSystem(config.headless));
 
