@@ -59,7 +59,7 @@ TEST(UiImageFill, FilledAreaIsTheFillAmountOfTheRectangle) {
             } else {
                 EXPECT_GT(area, 0.f);
             }
-            if (amount == 0.f) EXPECT_EQ(n, 0);
+            EXPECT_EQ(n == 0, amount == 0.f);
         }
     }
 }
