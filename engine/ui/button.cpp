@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void UiButton::OnPointerClick(const PointerEventData&) { Press(); }
+void UiButton::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
 void UiButton::Press() {
     if (IsInteractable()) onClick.Raise();

@@ -8,7 +8,7 @@
 namespace engine {
 
 class UiButton final : public UiSelectable, public PointerClickHandler {
-public:
+  public:
     Event<> onClick;
 
     void OnPointerClick(const PointerEventData& e) override;

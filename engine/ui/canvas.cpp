@@ -13,7 +13,9 @@ float Canvas::scaleFactor() const {
     return viewport::CanvasScaleFactor(UiScreenSize(), referenceResolution, matchWidthOrHeight);
 }
 
-glm::vec2 Canvas::size() const { return UiScreenSize() / scaleFactor(); }
+glm::vec2 Canvas::size() const {
+    return UiScreenSize() / scaleFactor();
+}
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -40,7 +42,9 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 local) const {
     return local * scaleFactor() + UiScreenSize() * 0.5f;
 }
 
-void Canvas::Awake() { RequireRectTransform(gameObject()); }
+void Canvas::Awake() {
+    RequireRectTransform(gameObject());
+}
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Current()) ui->RegisterCanvas(*this);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Canvas final : public Component {
-public:
+  public:
     enum class ScaleMode {
         ConstantPixelSize,    // one canvas unit = constantScaleFactor pixels
         ScaleWithScreenSize,  // fitted to referenceResolution (see viewport::CanvasScaleFactor)
@@ -31,9 +31,9 @@ public:
     bool acceptsPointer = true;
 
     // Queries --------------------------------------------------------------------------
-    float scaleFactor() const;  // pixels per canvas unit on the current screen
-    glm::vec2 size() const;     // the canvas rectangle, canvas units
-    bool isRootCanvas() const;  // no canvas above it
+    float scaleFactor() const;           // pixels per canvas unit on the current screen
+    glm::vec2 size() const;              // the canvas rectangle, canvas units
+    bool isRootCanvas() const;           // no canvas above it
     RectTransform::Frame frame() const;  // the full-screen frame of a root canvas
     // Screen pixels <-> canvas units relative to the canvas centre (its pivot).
     glm::vec2 ScreenToCanvasPoint(glm::vec2 screen) const;
@@ -47,7 +47,7 @@ public:
     // UI system: order of enabling, the tie-breaker between equal sorting orders.
     uint64_t enableSequence() const { return enableSequence_; }
 
-private:
+  private:
     friend class UiSystem;
     uint64_t enableSequence_ = 0;
 };

@@ -11,10 +11,10 @@ namespace engine {
 class GameObject;
 
 class CanvasGroup final : public Component {
-public:
-    float alpha = 1.f;            // multiplies every graphic below (0..1)
-    bool interactable = true;     // off: controls below ignore presses
-    bool blocksRaycasts = true;   // off: graphics below are not hit, presses pass through
+  public:
+    float alpha = 1.f;           // multiplies every graphic below (0..1)
+    bool interactable = true;    // off: controls below ignore presses
+    bool blocksRaycasts = true;  // off: graphics below are not hit, presses pass through
     bool ignoreParentGroups = false;
 
     struct State {

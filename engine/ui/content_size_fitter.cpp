@@ -13,8 +13,8 @@ void ContentSizeFitter::SetLayout(int axis) {
     if (fit == FitMode::Unconstrained) return;
     auto* rt = gameObject().GetComponent<RectTransform>();
     if (!rt) return;
-    const float size = fit == FitMode::MinSize ? layout::MinSize(*rt, axis)
-                                               : layout::PreferredSize(*rt, axis);
+    const float size =
+        fit == FitMode::MinSize ? layout::MinSize(*rt, axis) : layout::PreferredSize(*rt, axis);
     if (std::abs(rt->rect().size[axis] - size) > 1e-4f) rt->SetSizeWithCurrentAnchors(axis, size);
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class ContentSizeFitter final : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit = FitMode::Unconstrained;

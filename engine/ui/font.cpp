@@ -61,9 +61,15 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path) {
 
 FontFace::~FontFace() = default;
 
-float FontFace::Ascent(float em) const { return impl_->ascent * em / impl_->unitsPerEm; }
-float FontFace::Descent(float em) const { return impl_->descent * em / impl_->unitsPerEm; }
-float FontFace::LineGap(float em) const { return impl_->lineGap * em / impl_->unitsPerEm; }
+float FontFace::Ascent(float em) const {
+    return impl_->ascent * em / impl_->unitsPerEm;
+}
+float FontFace::Descent(float em) const {
+    return impl_->descent * em / impl_->unitsPerEm;
+}
+float FontFace::LineGap(float em) const {
+    return impl_->lineGap * em / impl_->unitsPerEm;
+}
 
 int FontFace::GlyphIndex(char32_t cp) const {
     return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
@@ -92,7 +98,9 @@ FontFace::SizedAtlas& FontFace::AtlasFor(int pixelSize) {
     return a;
 }
 
-const Image& FontFace::Atlas(int pixelSize) { return AtlasFor(pixelSize).image; }
+const Image& FontFace::Atlas(int pixelSize) {
+    return AtlasFor(pixelSize).image;
+}
 
 bool FontFace::Place(SizedAtlas& a, glm::ivec2 size, glm::ivec2& pos) {
     for (;;) {
@@ -139,9 +147,9 @@ const AtlasGlyph& FontFace::Glyph(int glyph, int pixelSize) {
                                   a.scale, glyph);
             for (int y = 0; y < size.y; ++y)
                 for (int x = 0; x < size.x; ++x)
-                    a.image.pixels[(static_cast<size_t>(pos.y + y) * a.image.width + pos.x + x) *
-                                       4 +
-                                   3] = scratch_[static_cast<size_t>(y) * size.x + x];
+                    a.image
+                        .pixels[(static_cast<size_t>(pos.y + y) * a.image.width + pos.x + x) * 4 +
+                                3] = scratch_[static_cast<size_t>(y) * size.x + x];
             ++a.image.version;
             g.offset = {x0, y0};
             g.size = size;

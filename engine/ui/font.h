@@ -20,13 +20,13 @@ namespace engine {
 // A rasterised glyph. Offsets are pixels at the atlas's pixel size from the pen position
 // on the baseline, y down (as stb_truetype gives them).
 struct AtlasGlyph {
-    glm::ivec2 offset{0};  // top-left of the bitmap relative to the pen
-    glm::ivec2 size{0};    // bitmap size; zero for blanks
+    glm::ivec2 offset{0};    // top-left of the bitmap relative to the pen
+    glm::ivec2 size{0};      // bitmap size; zero for blanks
     glm::ivec2 atlasPos{0};  // top-left in the atlas image
 };
 
 class FontFace {
-public:
+  public:
     // Reads a .ttf file; null (with a warning) when unreadable or not a font.
     static std::unique_ptr<FontFace> Load(const std::filesystem::path& path);
     ~FontFace();
@@ -50,7 +50,7 @@ public:
 
     uint64_t generation() const { return generation_; }
 
-private:
+  private:
     struct Impl;
     struct SizedAtlas;
     FontFace() = default;
@@ -68,7 +68,7 @@ enum class FontStyle { Regular, Bold };
 
 // The UI's fonts (DejaVu Sans regular and bold), loaded on first use and owned here.
 class FontLibrary {
-public:
+  public:
     explicit FontLibrary(std::filesystem::path fontDir = DASHFALL_FONT_DIR);
     ~FontLibrary();
 
@@ -81,7 +81,7 @@ public:
     // coarser steps when large so that animated sizes share atlases.
     static int PixelBucket(float pixels);
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<FontFace> faces_[2];
     bool tried_[2] = {false, false};

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-RectTransform& UiGraphic::rectTransform() { return RequireRectTransform(gameObject()); }
+RectTransform& UiGraphic::rectTransform() {
+    return RequireRectTransform(gameObject());
+}
 
-void UiGraphic::Awake() { RequireRectTransform(gameObject()); }
+void UiGraphic::Awake() {
+    RequireRectTransform(gameObject());
+}
 
 bool UiGraphic::Raycast(glm::vec2 screenPoint, const RectTransform::Frame& frame) const {
     return frame.Contains(screenPoint);

@@ -22,7 +22,7 @@ struct UiDrawContext {
 };
 
 class UiGraphic : public Component {
-public:
+  public:
     glm::vec4 color{1.f};
     bool raycastTarget = true;
     // Multiplier owned by the controls (pressed/disabled tint, a toggle's check fade),
@@ -37,7 +37,7 @@ public:
     // Whether `screenPoint` hits this graphic, given its resolved frame.
     virtual bool Raycast(glm::vec2 screenPoint, const RectTransform::Frame& frame) const;
 
-protected:
+  protected:
     // color * rendererColor, with the group alpha folded in.
     glm::vec4 FinalColor(float groupAlpha) const;
 };

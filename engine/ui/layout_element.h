@@ -9,7 +9,7 @@
 namespace engine {
 
 class LayoutElement final : public Component, public LayoutSource {
-public:
+  public:
     bool ignoreLayout = false;
     float minWidth = -1.f, minHeight = -1.f;  // canvas units; negative: no override
     float preferredWidth = -1.f, preferredHeight = -1.f;

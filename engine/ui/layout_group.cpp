@@ -33,7 +33,8 @@ float LinearLayoutGroup::Alignment(int axis) const {
     return axis == 0 ? AnchorFractionX(childAlignment) : AnchorFractionFromTop(childAlignment);
 }
 
-LinearLayoutGroup::ChildSizes LinearLayoutGroup::SizesOf(const RectTransform& child, int axis) const {
+LinearLayoutGroup::ChildSizes LinearLayoutGroup::SizesOf(const RectTransform& child,
+                                                         int axis) const {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     ChildSizes s;
@@ -119,11 +120,14 @@ void LinearLayoutGroup::SetLayout(int axis) {
     float flexUnit = 0.f;
     const float surplus = size - t.preferred;
     if (surplus > 0.f) {
-        if (t.flexible == 0.f) pos = StartOffset(axis, t.preferred - pad, size);
-        else flexUnit = surplus / t.flexible;
+        if (t.flexible == 0.f)
+            pos = StartOffset(axis, t.preferred - pad, size);
+        else
+            flexUnit = surplus / t.flexible;
     }
     float minMaxLerp = 0.f;
-    if (t.min != t.preferred) minMaxLerp = std::clamp((size - t.min) / (t.preferred - t.min), 0.f, 1.f);
+    if (t.min != t.preferred)
+        minMaxLerp = std::clamp((size - t.min) / (t.preferred - t.min), 0.f, 1.f);
     ForEachChild(reverseArrangement, [&](RectTransform& child) {
         const ChildSizes s = SizesOf(child, axis);
         const float scale = useScale ? child.localScale()[axis] : 1.f;

@@ -15,7 +15,7 @@ namespace engine {
 class RectTransform;
 
 class LinearLayoutGroup : public Component, public LayoutSource {
-public:
+  public:
     UiPadding padding;
     float spacing = 0.f;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -36,10 +36,10 @@ public:
     float preferredSize(int axis) const override { return Calc(axis).preferred; }
     float flexibleSize(int axis) const override { return Calc(axis).flexible; }
 
-protected:
+  protected:
     explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     struct Totals {
         float min = 0.f, preferred = 0.f, flexible = 0.f;
     };
@@ -57,12 +57,12 @@ private:
 };
 
 class VerticalLayoutGroup final : public LinearLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : LinearLayoutGroup(true) {}
 };
 
 class HorizontalLayoutGroup final : public LinearLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
 };
 

@@ -36,8 +36,9 @@ float MinSize(const RectTransform& rect, int axis) {
 }
 
 float PreferredSize(const RectTransform& rect, int axis) {
-    return std::max(MinSize(rect, axis),
-                    Property(rect, [axis](const LayoutSource& s) { return s.preferredSize(axis); }));
+    return std::max(MinSize(rect, axis), Property(rect, [axis](const LayoutSource& s) {
+                        return s.preferredSize(axis);
+                    }));
 }
 
 float FlexibleSize(const RectTransform& rect, int axis) {

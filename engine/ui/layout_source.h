@@ -9,7 +9,7 @@ namespace engine {
 class RectTransform;
 
 class LayoutSource {
-public:
+  public:
     virtual ~LayoutSource() = default;
     virtual float minSize(int /*axis*/) const { return -1.f; }
     virtual float preferredSize(int /*axis*/) const { return -1.f; }

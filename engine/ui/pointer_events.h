@@ -22,25 +22,25 @@ struct PointerEventData {
 };
 
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEventData& e) = 0;
 };
 
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEventData& e) = 0;
 };
 
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 };
 
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void OnInitializePotentialDrag(const PointerEventData&) {}
     virtual void OnBeginDrag(const PointerEventData& e) = 0;

@@ -73,7 +73,9 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Apply();
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
 glm::vec2 RectTransform::offsetMax() const {
     return anchoredPosition() + sizeDelta_ * (glm::vec2(1.f) - pivot_);
 }
@@ -111,9 +113,15 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 // Transform values ------------------------------------------------------------------
 
-glm::vec3 RectTransform::localScale() const { return transform().localScale(); }
-void RectTransform::SetLocalScale(glm::vec3 s) { transform().SetLocalScale(s); }
-float RectTransform::rotation() const { return transform().localEulerAngles().z; }
+glm::vec3 RectTransform::localScale() const {
+    return transform().localScale();
+}
+void RectTransform::SetLocalScale(glm::vec3 s) {
+    transform().SetLocalScale(s);
+}
+float RectTransform::rotation() const {
+    return transform().localEulerAngles().z;
+}
 void RectTransform::SetRotation(float degrees) {
     transform().SetLocalEulerAngles({0.f, 0.f, degrees});
 }
@@ -170,10 +178,16 @@ RectTransform::Frame RectTransform::ResolvePlain(const Transform& t, const Frame
     return f;
 }
 
-void RectTransform::Apply() { Resolve(); }
+void RectTransform::Apply() {
+    Resolve();
+}
 
-UiRect RectTransform::rect() const { return Resolve().localRect(); }
-glm::mat4 RectTransform::localToScreen() const { return Resolve().toScreen; }
+UiRect RectTransform::rect() const {
+    return Resolve().localRect();
+}
+glm::mat4 RectTransform::localToScreen() const {
+    return Resolve().toScreen;
+}
 
 std::array<glm::vec2, 4> RectTransform::GetScreenCorners() const {
     const Frame f = Resolve();

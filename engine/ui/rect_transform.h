@@ -29,7 +29,7 @@ class GameObject;
 class World;
 
 class RectTransform final : public Component {
-public:
+  public:
     // Layout values ----------------------------------------------------------------
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
@@ -61,13 +61,14 @@ public:
     // Resolved geometry (computed now from the whole parent chain) -----------------
     UiRect rect() const;              // local units, relative to the pivot
     glm::mat4 localToScreen() const;  // local units -> screen pixels
-    std::array<glm::vec2, 4> GetScreenCorners() const;  // bottom-left, bottom-right, top-right, top-left
-    UiRect screenRect() const;        // axis-aligned bounds of the corners, pixels
+    std::array<glm::vec2, 4> GetScreenCorners()
+        const;                  // bottom-left, bottom-right, top-right, top-left
+    UiRect screenRect() const;  // axis-aligned bounds of the corners, pixels
     glm::vec2 LocalToScreenPoint(glm::vec2 local) const;
     // None when the element is collapsed (a zero scale).
     std::optional<glm::vec2> ScreenToLocalPoint(glm::vec2 screen) const;
     bool Contains(glm::vec2 screenPoint) const;  // edges included
-    Canvas* canvas() const;          // the root canvas above (or on) this object; may be null
+    Canvas* canvas() const;  // the root canvas above (or on) this object; may be null
     RectTransform* parentRect() const;
 
     // Engine (UI pass) ---------------------------------------------------------------
@@ -89,7 +90,7 @@ public:
     // edge and places the element `inset` units inside it, `size` long, drawn at `scale`.
     void SetLayoutAxis(int axis, float inset, float size, float scale);
 
-private:
+  private:
     glm::vec2 AnchorPoint(const Frame& parent) const;
     void AdoptTransform(const Frame& parent) const;
     void Apply();  // re-resolves so the Transform follows a changed value

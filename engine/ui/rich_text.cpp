@@ -78,7 +78,8 @@ std::optional<glm::vec4> ParseHexColour(std::string_view v) {
         if ((d[i] = HexDigit(v[i])) < 0) return std::nullopt;
     glm::vec4 c(1.f);
     if (n <= 4) {
-        for (size_t i = 0; i < n; ++i) c[static_cast<int>(i)] = static_cast<float>(d[i] * 17) * k255;
+        for (size_t i = 0; i < n; ++i)
+            c[static_cast<int>(i)] = static_cast<float>(d[i] * 17) * k255;
     } else {
         for (size_t i = 0; i < n / 2; ++i)
             c[static_cast<int>(i)] = static_cast<float>(d[2 * i] * 16 + d[2 * i + 1]) * k255;
@@ -129,7 +130,7 @@ std::optional<int> ParseIndex(std::string_view v) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::vector<std::string>* problems) : problems_(problems) {}
 
     std::vector<TextRun> Run(std::string_view text) {
@@ -159,13 +160,13 @@ public:
         return std::move(runs_);
     }
 
-private:
+  private:
     bool Apply(std::string_view tag) {
         if (tag.empty() || tag.front() == ' ') return false;
         const size_t eq = tag.find('=');
         const std::string name = Lower(Trim(tag.substr(0, eq)));
-        const std::string_view value = eq == std::string_view::npos ? std::string_view{}
-                                                                    : tag.substr(eq + 1);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
         const bool hasValue = eq != std::string_view::npos;
         if (name == "b" && !hasValue) return ++bold_, true;
         if (name == "/b" && !hasValue) {
@@ -244,11 +245,21 @@ private:
 float TextSize::Resolve(float base) const {
     float s = base;
     switch (unit) {
-        case Unit::Inherit: s = base; break;
-        case Unit::Absolute: s = value; break;
-        case Unit::Percent: s = base * value / 100.f; break;
-        case Unit::Em: s = base * value; break;
-        case Unit::Offset: s = base + value; break;
+        case Unit::Inherit:
+            s = base;
+            break;
+        case Unit::Absolute:
+            s = value;
+            break;
+        case Unit::Percent:
+            s = base * value / 100.f;
+            break;
+        case Unit::Em:
+            s = base * value;
+            break;
+        case Unit::Offset:
+            s = base + value;
+            break;
     }
     return std::max(0.f, s);
 }

@@ -27,11 +27,11 @@ struct TextSize {
 };
 
 struct TextRun {
-    std::string text;                // UTF-8; empty for a sprite
-    std::optional<glm::vec4> colour; // none: the text's own colour
+    std::string text;                 // UTF-8; empty for a sprite
+    std::optional<glm::vec4> colour;  // none: the text's own colour
     TextSize size;
     bool bold = false;
-    int spriteIndex = -1;            // >= 0: one inline sprite, no text
+    int spriteIndex = -1;  // >= 0: one inline sprite, no text
     bool operator==(const TextRun&) const = default;
 };
 

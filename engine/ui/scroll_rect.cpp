@@ -49,8 +49,10 @@ glm::vec2 ScrollRect::ClampOffset(const Bounds& b, glm::vec2 delta) const {
         if (!axes[a]) continue;
         const float mn = b.content.min[a] + delta[a];
         const float mx = b.content.max()[a] + delta[a];
-        if (mn > b.view.min[a]) offset[a] = b.view.min[a] - mn;
-        else if (mx < b.view.max()[a]) offset[a] = b.view.max()[a] - mx;
+        if (mn > b.view.min[a])
+            offset[a] = b.view.min[a] - mn;
+        else if (mx < b.view.max()[a])
+            offset[a] = b.view.max()[a] - mx;
     }
     return offset;
 }
@@ -86,12 +88,22 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
     velocity_[axis] = 0.f;
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
-float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1); }
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(0, v); }
-void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(1, v); }
+float ScrollRect::horizontalNormalizedPosition() const {
+    return NormalizedPosition(0);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+    return NormalizedPosition(1);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    SetNormalizedPosition(0, v);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    SetNormalizedPosition(1, v);
+}
 
-void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) { velocity_ = glm::vec2(0.f); }
+void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
+    velocity_ = glm::vec2(0.f);
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     RectTransform* view = View();
@@ -116,7 +128,9 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     MoveContentTo(p);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class ScrollRect final : public Component, public DragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Clamped };
 
     Handle<RectTransform> content;
@@ -46,7 +46,7 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
 
-private:
+  private:
     struct Bounds {
         UiRect view, content;  // viewport local units
     };
@@ -59,8 +59,8 @@ private:
     void MoveContentTo(glm::vec2 anchoredPosition);
 
     bool dragging_ = false;
-    glm::vec2 pointerStart_{0.f};    // viewport local
-    glm::vec2 contentStart_{0.f};    // content anchored position at drag start
+    glm::vec2 pointerStart_{0.f};  // viewport local
+    glm::vec2 contentStart_{0.f};  // content anchored position at drag start
     glm::vec2 prevPosition_{0.f};
     glm::vec2 velocity_{0.f};
 };

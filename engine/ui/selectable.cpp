@@ -9,7 +9,8 @@
 namespace engine {
 
 bool UiSelectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::Accumulate(gameObject()).interactable;
+    return interactable && isActiveAndEnabled() &&
+           CanvasGroup::Accumulate(gameObject()).interactable;
 }
 
 UiSelectable::State UiSelectable::state() const {
@@ -31,9 +32,15 @@ void UiSelectable::OnDisable() {
 void UiSelectable::LateUpdate() {
     if (transition != Transition::ColorTint) return;
     switch (state()) {
-        case State::Normal: ApplyTint(normalColor * colorMultiplier); break;
-        case State::Pressed: ApplyTint(pressedColor * colorMultiplier); break;
-        case State::Disabled: ApplyTint(disabledColor * colorMultiplier); break;
+        case State::Normal:
+            ApplyTint(normalColor * colorMultiplier);
+            break;
+        case State::Pressed:
+            ApplyTint(pressedColor * colorMultiplier);
+            break;
+        case State::Disabled:
+            ApplyTint(disabledColor * colorMultiplier);
+            break;
     }
 }
 
@@ -45,6 +52,8 @@ void UiSelectable::OnPointerDown(const PointerEventData&) {
     if (IsInteractable()) pointerDown_ = true;
 }
 
-void UiSelectable::OnPointerUp(const PointerEventData&) { pointerDown_ = false; }
+void UiSelectable::OnPointerUp(const PointerEventData&) {
+    pointerDown_ = false;
+}
 
 }  // namespace engine

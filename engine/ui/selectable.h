@@ -19,7 +19,7 @@
 namespace engine {
 
 class UiSelectable : public Component, public PointerDownHandler, public PointerUpHandler {
-public:
+  public:
     enum class Transition { None, ColorTint };
     enum class State { Normal, Pressed, Disabled };
 
@@ -42,7 +42,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-private:
+  private:
     void ApplyTint(const glm::vec4& tint);
     bool pointerDown_ = false;
 };

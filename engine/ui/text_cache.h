@@ -12,7 +12,7 @@
 namespace engine {
 
 class TextLayoutCache {
-public:
+  public:
     // `rebuilt`, when given, is set to whether the layout was computed anew.
     const TextLayout& Layout(std::string_view text, const TextSettings& settings,
                              std::span<const ImagePtr> sprites, glm::vec2 rectSize,
@@ -24,8 +24,9 @@ public:
     float PreferredHeight(std::string_view text, const TextSettings& settings,
                           std::span<const ImagePtr> sprites, float width, FontLibrary& fonts);
 
-private:
-    void Sync(std::string_view text, const TextSettings& settings, std::span<const ImagePtr> sprites);
+  private:
+    void Sync(std::string_view text, const TextSettings& settings,
+              std::span<const ImagePtr> sprites);
 
     std::string text_;
     TextSettings settings_;

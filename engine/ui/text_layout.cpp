@@ -65,7 +65,7 @@ struct Line {
 };
 
 class Shaper {
-public:
+  public:
     Shaper(const TextSettings& s, std::span<const ImagePtr> sprites, FontLibrary& fonts,
            std::vector<std::string>* problems)
         : settings_(s), sprites_(sprites), problems_(problems) {
@@ -103,7 +103,7 @@ public:
     std::vector<float> x;  // pen position of each item within its line
     std::vector<Line> lines_;
 
-private:
+  private:
     FontFace* FaceFor(bool bold) const { return bold && bold_ ? bold_ : regular_; }
 
     void AddRun(const TextRun& run) {
@@ -127,8 +127,8 @@ private:
             const Image& img = *sprites_[i];
             Item it = base;
             it.sprite = run.spriteIndex;
-            it.advance = (face->Ascent(size) - face->Descent(size)) * static_cast<float>(img.width) /
-                         static_cast<float>(img.height);
+            it.advance = (face->Ascent(size) - face->Descent(size)) *
+                         static_cast<float>(img.width) / static_cast<float>(img.height);
             items.push_back(it);
             return;
         }
@@ -262,7 +262,9 @@ void LayoutText(std::string_view text, const TextSettings& settings, glm::vec2 r
     out.textSize = {shaper.MaxWidth(kept), total};
 
     // Rasterise every glyph first: an atlas that grows moves its texture coordinates.
-    const auto Bucket = [&](const Item& it) { return FontLibrary::PixelBucket(it.size * pixelsPerUnit); };
+    const auto Bucket = [&](const Item& it) {
+        return FontLibrary::PixelBucket(it.size * pixelsPerUnit);
+    };
     for (size_t li = 0; li < kept; ++li)
         for (size_t i = shaper.lines_[li].begin; i < shaper.lines_[li].end; ++i)
             if (const Item& it = shaper.items[i]; it.sprite < 0 && !it.space && it.size > 0.f)

@@ -23,25 +23,25 @@ struct TextSettings {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     bool richText = true;
-    bool wrap = true;              // break lines at the rectangle's width
-    bool truncate = false;         // drop lines that do not fit the rectangle's height
-    float lineSpacing = 1.f;       // multiplies the line height
+    bool wrap = true;         // break lines at the rectangle's width
+    bool truncate = false;    // drop lines that do not fit the rectangle's height
+    float lineSpacing = 1.f;  // multiplies the line height
     bool operator==(const TextSettings&) const = default;
 };
 
 struct TextQuad {
-    glm::vec2 min{0.f}, max{0.f};     // local units, from the rectangle's bottom-left
-    glm::vec2 uvMin{0.f}, uvMax{1.f}; // uvMin is the top-left texel corner
-    glm::vec4 colour{1.f};            // a tag's colour, or white for the text's own
-    bool ownColour = true;            // true: draw with the text's colour
-    bool sprite = false;              // inline sprite (takes only the text's alpha)
+    glm::vec2 min{0.f}, max{0.f};      // local units, from the rectangle's bottom-left
+    glm::vec2 uvMin{0.f}, uvMax{1.f};  // uvMin is the top-left texel corner
+    glm::vec4 colour{1.f};             // a tag's colour, or white for the text's own
+    bool ownColour = true;             // true: draw with the text's colour
+    bool sprite = false;               // inline sprite (takes only the text's alpha)
     const Image* texture = nullptr;
 };
 
 struct TextLayout {
     std::vector<TextQuad> quads;
     int lineCount = 0;
-    glm::vec2 textSize{0.f};  // widest line, total height of the lines kept
+    glm::vec2 textSize{0.f};            // widest line, total height of the lines kept
     std::vector<std::string> problems;  // literal tags, missing sprites (for a warning)
 };
 

@@ -14,7 +14,9 @@ void UiToggle::SetIsOnWithoutNotify(bool on) {
     ShowGraphic();
 }
 
-void UiToggle::OnEnable() { ShowGraphic(); }
+void UiToggle::OnEnable() {
+    ShowGraphic();
+}
 
 void UiToggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);

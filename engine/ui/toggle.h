@@ -8,7 +8,7 @@
 namespace engine {
 
 class UiToggle final : public UiSelectable, public PointerClickHandler {
-public:
+  public:
     Handle<UiGraphic> graphic;
     Event<bool> onValueChanged;
 
@@ -20,7 +20,7 @@ public:
     void OnEnable() override;  // shows or hides the graphic for the current value
     void OnPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     void ShowGraphic();
     bool isOn_ = false;
 };

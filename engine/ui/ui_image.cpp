@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-
 namespace engine {
 namespace {
 
@@ -57,7 +56,8 @@ int UiImage::BuildFillGeometry(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uv
                                  : RectQuad(mn, {mx.x, mn.y + h}, uv);
             return 1;
         }
-        case FillMethod::Radial360: break;
+        case FillMethod::Radial360:
+            break;
     }
     // Radial: a fan from the centre, swept in the unit square and stretched to the rect.
     static constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};
@@ -67,7 +67,8 @@ int UiImage::BuildFillGeometry(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uv
     std::array<glm::vec2, 6> pts;
     int n = 0;
     pts[n++] = SquareEdge(start);
-    for (float corner = 45.f; corner < sweep; corner += 90.f) pts[n++] = SquareEdge(start + dir * corner);
+    for (float corner = 45.f; corner < sweep; corner += 90.f)
+        pts[n++] = SquareEdge(start + dir * corner);
     pts[n++] = SquareEdge(start + dir * sweep);
     const glm::vec2 c = rect.center(), half = rect.size * 0.5f;
     int count = 0;
@@ -75,7 +76,8 @@ int UiImage::BuildFillGeometry(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uv
         const glm::vec2 a = c + pts[i] * half, b = c + pts[i + 1] * half;
         LocalQuad& q = out[count++];
         // Counter-clockwise triangles; the last corner repeats (a degenerate quad).
-        q.pos = clockwise ? std::array<glm::vec2, 4>{c, b, a, a} : std::array<glm::vec2, 4>{c, a, b, b};
+        q.pos =
+            clockwise ? std::array<glm::vec2, 4>{c, b, a, a} : std::array<glm::vec2, 4>{c, a, b, b};
         for (int k = 0; k < 4; ++k) q.uv[k] = uv(q.pos[k]);
     }
     return count;
@@ -92,7 +94,9 @@ void UiImage::SetNativeSize() {
     rectTransform().SetSizeDelta(SpriteSize());
 }
 
-float UiImage::preferredSize(int axis) const { return SpriteSize()[axis]; }
+float UiImage::preferredSize(int axis) const {
+    return SpriteSize()[axis];
+}
 
 void UiImage::Populate(const UiDrawContext& ctx) {
     const glm::vec4 colour = FinalColor(ctx.alpha);
@@ -102,15 +106,18 @@ void UiImage::Populate(const UiDrawContext& ctx) {
     if (sprite && spriteRect && sprite->width > 0 && sprite->height > 0) {
         const glm::vec2 size(sprite->width, sprite->height);
         uvMin = glm::vec2(spriteRect->x, spriteRect->y) / size;
-        uvMax = glm::vec2(spriteRect->x + spriteRect->width, spriteRect->y + spriteRect->height) / size;
+        uvMax =
+            glm::vec2(spriteRect->x + spriteRect->width, spriteRect->y + spriteRect->height) / size;
     }
     if (preserveAspect && sprite) {
         const glm::vec2 s = SpriteSize();
         if (s.x > 0.f && s.y > 0.f && rect.size.x > 0.f && rect.size.y > 0.f) {
             const float aspect = s.x / s.y;
             glm::vec2 fit = rect.size;
-            if (rect.size.x / rect.size.y > aspect) fit.x = rect.size.y * aspect;
-            else fit.y = rect.size.x / aspect;
+            if (rect.size.x / rect.size.y > aspect)
+                fit.x = rect.size.y * aspect;
+            else
+                fit.y = rect.size.x / aspect;
             rect.min += (rect.size - fit) * 0.5f;
             rect.size = fit;
         }

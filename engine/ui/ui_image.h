@@ -18,7 +18,7 @@ struct SpriteRect {
 };
 
 class UiImage final : public UiGraphic, public LayoutSource {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
@@ -26,12 +26,12 @@ public:
 
     ImagePtr sprite;
     std::optional<SpriteRect> spriteRect;  // none: the whole image
-    Type type = Type::Simple;             // fillAmount applies to Filled only
+    Type type = Type::Simple;              // fillAmount applies to Filled only
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    float fillAmount = 1.f;               // 0..1, clamped when drawn
-    bool fillClockwise = true;            // Radial360
-    bool preserveAspect = false;          // fit the sprite's aspect ratio inside the rect
+    float fillAmount = 1.f;       // 0..1, clamped when drawn
+    bool fillClockwise = true;    // Radial360
+    bool preserveAspect = false;  // fit the sprite's aspect ratio inside the rect
 
     // Sizes the rect to the sprite's pixels (no sprite: unchanged).
     void SetNativeSize();
@@ -45,11 +45,11 @@ public:
         std::array<glm::vec2, 4> uv;
     };
     // Up to 8 quads (radial fills are fans of degenerate quads); returns the count.
-    static int BuildFillGeometry(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uvMax,
-                                 Type type, FillMethod method, int origin, float amount,
-                                 bool clockwise, std::array<LocalQuad, 8>& out);
+    static int BuildFillGeometry(const UiRect& rect, glm::vec2 uvMin, glm::vec2 uvMax, Type type,
+                                 FillMethod method, int origin, float amount, bool clockwise,
+                                 std::array<LocalQuad, 8>& out);
 
-private:
+  private:
     glm::vec2 SpriteSize() const;
 };
 

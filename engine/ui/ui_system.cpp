@@ -104,14 +104,18 @@ void UiSystem::RegisterCanvas(Canvas& canvas) {
     canvases_.push_back(&canvas);
 }
 
-void UiSystem::UnregisterCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::UnregisterCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
 
 void UiSystem::RegisterWorldText(WorldText& text) {
     if (std::find(worldTexts_.begin(), worldTexts_.end(), &text) == worldTexts_.end())
         worldTexts_.push_back(&text);
 }
 
-void UiSystem::UnregisterWorldText(WorldText& text) { std::erase(worldTexts_, &text); }
+void UiSystem::UnregisterWorldText(WorldText& text) {
+    std::erase(worldTexts_, &text);
+}
 
 // Layout ---------------------------------------------------------------------------------
 
@@ -130,8 +134,10 @@ void UiSystem::FitCanvases() {
         Transform& t = c->transform();
         const float s = c->scaleFactor();
         const glm::vec3 centre(screen * 0.5f, 0.f);
-        if (t.parent()) t.SetPosition(centre);
-        else if (t.localPosition() != centre) t.SetLocalPosition(centre);
+        if (t.parent())
+            t.SetPosition(centre);
+        else if (t.localPosition() != centre)
+            t.SetLocalPosition(centre);
         if (t.localScale() != glm::vec3(s, s, 1.f)) t.SetLocalScale({s, s, 1.f});
     }
 }
@@ -139,8 +145,10 @@ void UiSystem::FitCanvases() {
 void UiSystem::CollectLayout(Transform& t) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf()) return;
-    if (auto* f = go.GetComponent<ContentSizeFitter>(); f && f->enabled()) layoutControllers_.push_back(f);
-    if (auto* g = go.GetComponent<LinearLayoutGroup>(); g && g->enabled()) layoutControllers_.push_back(g);
+    if (auto* f = go.GetComponent<ContentSizeFitter>(); f && f->enabled())
+        layoutControllers_.push_back(f);
+    if (auto* g = go.GetComponent<LinearLayoutGroup>(); g && g->enabled())
+        layoutControllers_.push_back(g);
     for (Transform* child : t.children()) CollectLayout(*child);
 }
 
@@ -152,8 +160,10 @@ void UiSystem::UpdateLayout() {
     // Widths first: wrapped text needs its width before it knows its height.
     for (int axis = 0; axis < 2; ++axis) {
         for (Component* c : layoutControllers_) {
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) f->SetLayout(axis);
-            else if (auto* g = dynamic_cast<LinearLayoutGroup*>(c)) g->SetLayout(axis);
+            if (auto* f = dynamic_cast<ContentSizeFitter*>(c))
+                f->SetLayout(axis);
+            else if (auto* g = dynamic_cast<LinearLayoutGroup*>(c))
+                g->SetLayout(axis);
         }
     }
 }
@@ -176,7 +186,8 @@ void UiSystem::Visit(Transform& t, const RectTransform::Frame& parent, CanvasGro
     GameObject& go = t.gameObject();
     if (!go.activeSelf()) return;
     const auto* rt = go.GetComponent<RectTransform>();
-    const RectTransform::Frame f = rt ? rt->ResolveUnder(parent) : RectTransform::ResolvePlain(t, parent);
+    const RectTransform::Frame f =
+        rt ? rt->ResolveUnder(parent) : RectTransform::ResolvePlain(t, parent);
     if (const auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
         if (g->ignoreParentGroups) group = {};
         group.alpha *= std::clamp(g->alpha, 0.f, 1.f);
@@ -186,8 +197,8 @@ void UiSystem::Visit(Transform& t, const RectTransform::Frame& parent, CanvasGro
     if (const auto* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
         const UiRect r = f.localRect();
         const glm::vec2 mn = r.min, mx = r.max();
-        const UiRect box = Bounds({f.ToScreen(mn), f.ToScreen({mx.x, mn.y}), f.ToScreen(mx),
-                                   f.ToScreen({mn.x, mx.y})});
+        const UiRect box = Bounds(
+            {f.ToScreen(mn), f.ToScreen({mx.x, mn.y}), f.ToScreen(mx), f.ToScreen({mn.x, mx.y})});
         clip.rect = clip.on ? Intersect(clip.rect, box) : box;
         clip.on = true;
     }
@@ -206,7 +217,8 @@ void UiSystem::RaycastInto(glm::vec2 p, std::vector<UiRaycastHit>& out) const {
         if (!it.hittable || !it.graphic->raycastTarget) continue;
         if (it.clipped && !it.clip.Contains(p)) continue;
         if (!it.graphic->Raycast(p, it.frame)) continue;
-        out.push_back({it.graphic, &it.graphic->gameObject(), it.sortingOrder, static_cast<int>(i)});
+        out.push_back(
+            {it.graphic, &it.graphic->gameObject(), it.sortingOrder, static_cast<int>(i)});
     }
 }
 

@@ -43,7 +43,7 @@ struct UiRaycastHit {
 };
 
 class UiSystem final : public Subsystem {
-public:
+  public:
     UiSystem();
     ~UiSystem() override;
 
@@ -87,14 +87,14 @@ public:
     void RegisterWorldText(WorldText& text);
     void UnregisterWorldText(WorldText& text);
 
-private:
+  private:
     struct Item {
         UiGraphic* graphic;
         RectTransform::Frame frame;
         float alpha;
         bool hittable;  // canvas accepts the pointer and groups block raycasts
         bool clipped;
-        UiRect clip;    // screen pixels, when clipped
+        UiRect clip;  // screen pixels, when clipped
         int sortingOrder;
     };
     struct Clip {

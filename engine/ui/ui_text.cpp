@@ -30,11 +30,13 @@ TextSettings UiText::settings() const {
 
 const TextLayout& UiText::LayoutFor(glm::vec2 rectSize, float ppu, FontLibrary& fonts) {
     bool rebuilt = false;
-    const TextLayout& l = cache_.Layout(text, settings(), spriteAsset, rectSize, ppu, fonts, &rebuilt);
+    const TextLayout& l =
+        cache_.Layout(text, settings(), spriteAsset, rectSize, ppu, fonts, &rebuilt);
     if (rebuilt && !l.problems.empty() && warnedText_ != text) {
         warnedText_ = text;
         for (const std::string& p : l.problems)
-            log::Warning("[ui] text on '" + gameObject().name() + "': " + p + " (drawn as written)");
+            log::Warning("[ui] text on '" + gameObject().name() + "': " + p +
+                         " (drawn as written)");
     }
     return l;
 }
@@ -72,14 +74,19 @@ void UiText::Populate(const UiDrawContext& ctx) {
     const glm::vec3 tint(rendererColor);
     for (const TextQuad& tq : l.quads) {
         Quad2D q;
-        if (tq.sprite) q.colour = glm::vec4(tint, base.a);
-        else if (tq.ownColour) q.colour = base;
-        else q.colour = glm::vec4(glm::vec3(tq.colour) * tint, tq.colour.a * base.a);
+        if (tq.sprite)
+            q.colour = glm::vec4(tint, base.a);
+        else if (tq.ownColour)
+            q.colour = base;
+        else
+            q.colour = glm::vec4(glm::vec3(tq.colour) * tint, tq.colour.a * base.a);
         const glm::vec2 mn = origin + tq.min, mx = origin + tq.max;
         q.corners = {ctx.frame.ToScreen({mn.x, mn.y}), ctx.frame.ToScreen({mx.x, mn.y}),
                      ctx.frame.ToScreen({mx.x, mx.y}), ctx.frame.ToScreen({mn.x, mx.y})};
-        q.uvs = {glm::vec2{tq.uvMin.x, tq.uvMax.y}, {tq.uvMax.x, tq.uvMax.y},
-                 {tq.uvMax.x, tq.uvMin.y}, {tq.uvMin.x, tq.uvMin.y}};
+        q.uvs = {glm::vec2{tq.uvMin.x, tq.uvMax.y},
+                 {tq.uvMax.x, tq.uvMax.y},
+                 {tq.uvMax.x, tq.uvMin.y},
+                 {tq.uvMin.x, tq.uvMin.y}};
         q.texture = tq.texture;
         ctx.out.Add(q);
     }

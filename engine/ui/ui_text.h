@@ -15,7 +15,7 @@
 namespace engine {
 
 class UiText final : public UiGraphic, public LayoutSource {
-public:
+  public:
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
 
@@ -44,7 +44,7 @@ public:
 
     TextSettings settings() const;
 
-private:
+  private:
     const TextLayout& LayoutFor(glm::vec2 rectSize, float pixelsPerUnit, FontLibrary& fonts);
     mutable TextLayoutCache cache_;  // derived from the public fields
     std::string warnedText_;         // problems are reported once per text

@@ -36,7 +36,9 @@ enum class TextAnchor {
 };
 
 // 0 left, 0.5 centre, 1 right.
-inline float AnchorFractionX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+inline float AnchorFractionX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // 0 upper, 0.5 middle, 1 lower (measured from the top, as layouts run downwards).
 inline float AnchorFractionFromTop(TextAnchor a) {
     return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;

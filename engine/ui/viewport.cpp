@@ -6,8 +6,7 @@
 namespace engine::viewport {
 
 float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
-    if (screen.x <= 0.f || screen.y <= 0.f || reference.x <= 0.f || reference.y <= 0.f)
-        return 1.f;
+    if (screen.x <= 0.f || screen.y <= 0.f || reference.x <= 0.f || reference.y <= 0.f) return 1.f;
     match = std::clamp(match, 0.f, 1.f);
     // Blending in log space keeps the factor fair for both portrait and landscape.
     const float logW = std::log2(screen.x / reference.x);
@@ -27,6 +26,8 @@ glm::vec2 ScreenToViewport(glm::vec2 p, glm::vec2 screen) {
     return {screen.x != 0.f ? p.x / screen.x : 0.f, screen.y != 0.f ? p.y / screen.y : 0.f};
 }
 
-glm::vec2 ViewportToScreen(glm::vec2 p, glm::vec2 screen) { return p * screen; }
+glm::vec2 ViewportToScreen(glm::vec2 p, glm::vec2 screen) {
+    return p * screen;
+}
 
 }  // namespace engine::viewport

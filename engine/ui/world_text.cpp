@@ -47,13 +47,18 @@ void WorldText::Populate(const Placement& where, FontLibrary& fonts, DrawList2D&
     const float k = where.pixelsPerUnit;
     for (const TextQuad& tq : l.quads) {
         Quad2D q;
-        if (tq.sprite) q.colour = glm::vec4(1.f, 1.f, 1.f, color.a);
-        else if (tq.ownColour) q.colour = color;
-        else q.colour = glm::vec4(glm::vec3(tq.colour), tq.colour.a * color.a);
+        if (tq.sprite)
+            q.colour = glm::vec4(1.f, 1.f, 1.f, color.a);
+        else if (tq.ownColour)
+            q.colour = color;
+        else
+            q.colour = glm::vec4(glm::vec3(tq.colour), tq.colour.a * color.a);
         const glm::vec2 mn = where.screen + tq.min * k, mx = where.screen + tq.max * k;
         q.corners = {glm::vec2{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}};
-        q.uvs = {glm::vec2{tq.uvMin.x, tq.uvMax.y}, {tq.uvMax.x, tq.uvMax.y},
-                 {tq.uvMax.x, tq.uvMin.y}, {tq.uvMin.x, tq.uvMin.y}};
+        q.uvs = {glm::vec2{tq.uvMin.x, tq.uvMax.y},
+                 {tq.uvMax.x, tq.uvMax.y},
+                 {tq.uvMax.x, tq.uvMin.y},
+                 {tq.uvMin.x, tq.uvMin.y}};
         q.texture = tq.texture;
         out.Add(q);
     }

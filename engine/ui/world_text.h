@@ -27,7 +27,7 @@ class FontLibrary;
 using WorldToScreenFn = std::function<std::optional<glm::vec3>(const glm::vec3& world)>;
 
 class WorldText final : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 0.4f;  // world units per em
     glm::vec4 color{1.f};
@@ -52,7 +52,7 @@ public:
 
     TextSettings settings() const;
 
-private:
+  private:
     TextLayoutCache cache_;
 };
 

@@ -41,10 +41,12 @@ TEST(UiImageFill, FilledAreaIsTheFillAmountOfTheRectangle) {
     const float amounts[] = {0.f, 0.1f, 0.25f, 0.5f, 0.8f, 1.f};
     for (const Case& c : cases) {
         for (float amount : amounts) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << "/" << c.origin << " at " << amount);
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(c.method) << "/" << c.origin << " at " << amount);
             std::array<UiImage::LocalQuad, 8> quads;
-            const int n = UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled, c.method,
-                                                     c.origin, amount, c.clockwise, quads);
+            const int n =
+                UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled, c.method,
+                                           c.origin, amount, c.clockwise, quads);
             float area = 0.f;
             for (int i = 0; i < n; ++i) {
                 area += Area(quads[i].pos);
@@ -73,38 +75,39 @@ TEST(UiImageFill, RadialFillTurnsTheChosenWay) {
         ASSERT_GT(n, 0);
         // From the bottom, clockwise on screen runs through the left-hand side first.
         for (int i = 0; i < n; ++i)
-            for (const glm::vec2& p : quads[i].pos) EXPECT_TRUE(clockwise ? p.x <= 1e-4f : p.x >= -1e-4f);
+            for (const glm::vec2& p : quads[i].pos)
+                EXPECT_TRUE(clockwise ? p.x <= 1e-4f : p.x >= -1e-4f);
     }
 }
 
 TEST(UiImageFill, BarsGrowFromTheirOriginWithMatchingTextureCoordinates) {
     const UiRect rect{{0, 0}, {200, 100}};
     std::array<UiImage::LocalQuad, 8> q;
-    ASSERT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled, Fill::Horizontal, 1,
-                                         0.25f, true, q),
+    ASSERT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled,
+                                         Fill::Horizontal, 1, 0.25f, true, q),
               1);
     EXPECT_EQ(q[0].pos[0], glm::vec2(150, 0));  // from the right edge
     EXPECT_EQ(q[0].uv[0], glm::vec2(0.75f, 1));
-    ASSERT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled, Fill::Vertical, 0,
-                                         0.4f, true, q),
+    ASSERT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled,
+                                         Fill::Vertical, 0, 0.4f, true, q),
               1);
     EXPECT_EQ(q[0].pos[2], glm::vec2(200, 40));  // from the bottom
     EXPECT_NEAR(q[0].uv[2].y, 0.6f, 1e-6f);
     // A simple image ignores the fill amount; odd amounts are clamped.
-    EXPECT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Simple, Fill::Horizontal, 0,
-                                         0.f, true, q),
+    EXPECT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Simple,
+                                         Fill::Horizontal, 0, 0.f, true, q),
               1);
-    EXPECT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled, Fill::Horizontal, 0,
-                                         NAN, true, q),
+    EXPECT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled,
+                                         Fill::Horizontal, 0, NAN, true, q),
               0);
-    EXPECT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled, Fill::Horizontal, 0,
-                                         7.f, true, q),
+    EXPECT_EQ(UiImage::BuildFillGeometry(rect, {0, 0}, {1, 1}, UiImage::Type::Filled,
+                                         Fill::Horizontal, 0, 7.f, true, q),
               1);
     EXPECT_EQ(q[0].pos[2], glm::vec2(200, 100));
 }
 
 class UiImageTest : public UiTest {
-protected:
+  protected:
     UiImage& Image(engine::Transform& parent, glm::vec2 size, glm::vec2 pos = {0, 0}) {
         auto& rt = MakeRect("img", &parent, size, pos);
         return rt.gameObject().AddComponent<UiImage>();

@@ -20,7 +20,7 @@ using testsupport::UiTest;
 // A 400 x 600 container at the screen centre: x 760..1160, y 240..840. Padding left 10,
 // right 20, top 30, bottom 40, so the inner area is x 770..1140, y 280..810.
 class LayoutGroupTest : public UiTest {
-protected:
+  protected:
     template <class Group>
     Group& Container() {
         auto& canvas = MakeCanvas("canvas");

@@ -20,7 +20,7 @@ using engine::UiImage;
 using testsupport::UiTest;
 
 class UiPointerTest : public UiTest {
-protected:
+  protected:
     struct Clickable {
         UiImage* image;
         UiButton* button;
@@ -64,8 +64,7 @@ TEST_F(UiPointerTest, HitsComeTopMostFirstAcrossCanvasesAndSiblings) {
     Image("a2child", a2.transform(), {50, 50});
     Image("b", high.transform(), {300, 300});
     Image("elsewhere", high.transform(), {10, 10}, {500, 0});
-    EXPECT_EQ(HitNames(kCentre),
-              (std::vector<std::string>{"b", "a2child", "a2", "a1", "c"}));
+    EXPECT_EQ(HitNames(kCentre), (std::vector<std::string>{"b", "a2child", "a2", "a1", "c"}));
     EXPECT_TRUE(HitNames({5, 5}).empty());
 
     // Raising a canvas's order at run time puts it on top (the settings screen does this).
@@ -97,19 +96,24 @@ TEST_F(UiPointerTest, WhatLiesOverAControlDecidesWhetherItIsClicked) {
     };
     const Case cases[] = {
         {"transparent blocker swallows", [](UiImage& i, engine::Canvas&) { i.color.a = 0; }, false},
-        {"non-raycast image ignored", [](UiImage& i, engine::Canvas&) { i.raycastTarget = false; }, true},
+        {"non-raycast image ignored", [](UiImage& i, engine::Canvas&) { i.raycastTarget = false; },
+         true},
         {"group without raycasts passes through",
          [](UiImage& i, engine::Canvas&) {
              i.gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
          },
          true},
         {"invisible group still blocks",
-         [](UiImage& i, engine::Canvas&) { i.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0; },
+         [](UiImage& i, engine::Canvas&) {
+             i.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0;
+         },
          false},
         {"display-only canvas passes through",
          [](UiImage&, engine::Canvas& c) { c.acceptsPointer = false; }, true},
-        {"disabled blocker object", [](UiImage& i, engine::Canvas&) { i.gameObject().SetActive(false); }, true},
-        {"disabled blocker component", [](UiImage& i, engine::Canvas&) { i.SetEnabled(false); }, true},
+        {"disabled blocker object",
+         [](UiImage& i, engine::Canvas&) { i.gameObject().SetActive(false); }, true},
+        {"disabled blocker component", [](UiImage& i, engine::Canvas&) { i.SetEnabled(false); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +141,9 @@ TEST_F(UiPointerTest, ControlsThatCannotBeUsedGetNoClickButStillSwallowThePress)
     const Case cases[] = {
         {"not interactable", [](Clickable& b) { b.button->interactable = false; }, false},
         {"group not interactable",
-         [](Clickable& b) { b.image->gameObject().AddComponent<engine::CanvasGroup>().interactable = false; },
+         [](Clickable& b) {
+             b.image->gameObject().AddComponent<engine::CanvasGroup>().interactable = false;
+         },
          false},
         {"button component disabled", [](Clickable& b) { b.button->SetEnabled(false); }, false},
         {"object inactive", [](Clickable& b) { b.image->gameObject().SetActive(false); }, true},
@@ -168,8 +174,10 @@ TEST_F(UiPointerTest, AClickNeedsDownAndUpOnTheSameControl) {
     // Held for a while, slid off and back on before release: still a click.
     const int64_t f = engine::Time::frameCount() + 1;
     using A = engine::ScriptedPointer::Action;
-    input().Script({{f, A::Down, onA}, {f + 2, A::Move, onA + glm::vec2(0, 200)},
-                    {f + 4, A::Move, onA + glm::vec2(5, 0)}, {f + 6, A::Up, onA + glm::vec2(5, 0)}});
+    input().Script({{f, A::Down, onA},
+                    {f + 2, A::Move, onA + glm::vec2(0, 200)},
+                    {f + 4, A::Move, onA + glm::vec2(5, 0)},
+                    {f + 6, A::Up, onA + glm::vec2(5, 0)}});
     eng().RunFrames(2);
     EXPECT_TRUE(a.button->isPressed());
     EXPECT_LT(a.image->rendererColor.r, 1.f);  // pressed tint

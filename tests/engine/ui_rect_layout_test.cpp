@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -26,6 +27,10 @@ struct ScreenCase {
     glm::vec2 screen;
     float match;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
 
 // Independent form of the blend: a weighted geometric mean of the two ratios.
 float ExpectedScale(glm::vec2 screen, float match) {
@@ -63,14 +68,12 @@ TEST_P(CanvasScaling, ScaleFactorAndAnchoredRectsFollowTheScreen) {
     ExpectRectNear(bar.screenRect(), {screen.x * 0.5f - 300 * s, 5 * s}, glm::vec2(600, 50) * s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
-                         ::testing::Values(ScreenCase{{1920, 1080}, 0.5f},
-                                           ScreenCase{{1280, 720}, 0.5f},
-                                           ScreenCase{{3840, 2160}, 0.5f},
-                                           ScreenCase{{2340, 1080}, 0.5f},  // wide phone
-                                           ScreenCase{{2340, 1080}, 0.f},
-                                           ScreenCase{{2340, 1080}, 1.f},
-                                           ScreenCase{{1080, 2340}, 0.5f}));  // portrait
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScaling,
+    ::testing::Values(ScreenCase{{1920, 1080}, 0.5f}, ScreenCase{{1280, 720}, 0.5f},
+                      ScreenCase{{3840, 2160}, 0.5f}, ScreenCase{{2340, 1080}, 0.5f},  // wide phone
+                      ScreenCase{{2340, 1080}, 0.f}, ScreenCase{{2340, 1080}, 1.f},
+                      ScreenCase{{1080, 2340}, 0.5f}));  // portrait
 
 class RectTransformTest : public UiTest {};
 
@@ -143,8 +146,8 @@ TEST_F(RectTransformTest, PointConversionsRoundTripAndContainsHonoursRotation) {
         bool inside;
     };
     // The local rect is x in [-50, 150], y in [-50, 50].
-    const Probe probes[] = {{{0, 0}, true},      {{-49, 49}, true},   {{149, -49}, true},
-                            {{149.9f, 49.9f}, true}, {{151, 0}, false},   {{0, 51}, false},
+    const Probe probes[] = {{{0, 0}, true},          {{-49, 49}, true}, {{149, -49}, true},
+                            {{149.9f, 49.9f}, true}, {{151, 0}, false}, {{0, 51}, false},
                             {{-60, 0}, false}};
     for (const Probe& p : probes)
         EXPECT_EQ(rt.Contains(rt.LocalToScreenPoint(p.local)), p.inside)
@@ -167,7 +170,9 @@ TEST_F(RectTransformTest, CanvasAndViewportConversions) {
     auto& canvas = MakeCanvas("canvas");
     const struct {
         glm::vec2 screen, canvasPoint;
-    } rows[] = {{{640, 360}, {0, 0}}, {{0, 0}, {-960, -540}}, {{1280, 720}, {960, 540}},
+    } rows[] = {{{640, 360}, {0, 0}},
+                {{0, 0}, {-960, -540}},
+                {{1280, 720}, {960, 540}},
                 {{320, 540}, {-480, 270}}};
     for (const auto& r : rows) {
         const glm::vec2 c = canvas.ScreenToCanvasPoint(r.screen);

@@ -20,7 +20,7 @@ using testsupport::UiTest;
 // A 400 x 200 viewport at the screen centre (x 760..1160) holding content whose left edge
 // starts at the viewport's left edge.
 class ScrollTest : public UiTest {
-protected:
+  protected:
     void Build(float contentWidth) {
         auto& canvas = MakeCanvas("canvas");
         view = &MakeRect("view", &canvas.transform(), {400, 200});
@@ -43,15 +43,15 @@ protected:
 TEST_F(ScrollTest, DraggingMovesTheContentAndClampsAtBothEnds) {
     Build(1200);  // 800 units can scroll
     struct Step {
-        float dragBy;      // pointer travel, pixels (steps of a tenth, the first starts the drag)
-        float expectedX;   // content position afterwards
+        float dragBy;     // pointer travel, pixels (steps of a tenth, the first starts the drag)
+        float expectedX;  // content position afterwards
         float normalized;
     };
     const Step steps[] = {
         {-300, -270, 270.f / 800.f},  // the drag starts after the first 30 px step
         {-3000, -800, 1.f},           // far past the right end: clamped
         {+200, -620, 620.f / 800.f},
-        {+5000, 0, 0.f},              // far past the left end: clamped
+        {+5000, 0, 0.f},  // far past the left end: clamped
     };
     for (const Step& s : steps) {
         Drag(kCentre, kCentre + glm::vec2(s.dragBy, 0), 10);
@@ -67,7 +67,8 @@ TEST_F(ScrollTest, NormalizedPositionShowsTheRequestedFraction) {
     Build(1200);
     const struct {
         float set, expectedX, get;
-    } rows[] = {{0.5f, -400, 0.5f}, {1.f, -800, 1.f}, {0.f, 0, 0.f}, {1.5f, -800, 1.f}, {-2.f, 0, 0.f}};
+    } rows[] = {
+        {0.5f, -400, 0.5f}, {1.f, -800, 1.f}, {0.f, 0, 0.f}, {1.5f, -800, 1.f}, {-2.f, 0, 0.f}};
     for (const auto& r : rows) {
         scroll->SetHorizontalNormalizedPosition(r.set);
         EXPECT_NEAR(ContentX(), r.expectedX, 1e-2f) << r.set;
@@ -81,7 +82,8 @@ TEST_F(ScrollTest, ContentBuiltThisFrameIsLaidOutBeforeScrolling) {
     row.childControlWidth = row.childForceExpandWidth = false;
     content->gameObject().AddComponent<engine::ContentSizeFitter>().horizontalFit =
         engine::ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 10; ++i) MakeRect("icon" + std::to_string(i), &content->transform(), {200, 200});
+    for (int i = 0; i < 10; ++i)
+        MakeRect("icon" + std::to_string(i), &content->transform(), {200, 200});
     scroll->SetHorizontalNormalizedPosition(9 * 0.111f);
     EXPECT_NEAR(content->rect().size.x, 2000.f, 1e-3f);
     EXPECT_NEAR(ContentX(), -(2000.f - 400.f) * 0.999f, 1e-2f);

@@ -33,7 +33,7 @@ UiRect BoundsOf(const std::vector<engine::TextQuad>& quads) {
 }
 
 class UiTextTest : public UiTest {
-protected:
+  protected:
     UiText& Text(const std::string& s, glm::vec2 rectSize, float fontSize = 40.f) {
         if (!canvas) canvas = &MakeCanvas("canvas");
         auto& rt = MakeRect("text" + std::to_string(++count), &canvas->transform(), rectSize);
@@ -68,7 +68,8 @@ TEST_F(UiTextTest, WrappedTextStaysInsideItsRectangle) {
         EXPECT_LE(b.max().y, 600.f);
     }
     // Narrower boxes need more lines.
-    EXPECT_GT(Text(kPangram, {180, 600}).layout().lineCount, Text(kPangram, {520, 600}).layout().lineCount);
+    EXPECT_GT(Text(kPangram, {180, 600}).layout().lineCount,
+              Text(kPangram, {520, 600}).layout().lineCount);
     // 35 letters, each its own quad, however the lines fall.
     EXPECT_EQ(Text(kPangram, {180, 600}).layout().quads.size(), 35u);
 }
@@ -140,7 +141,7 @@ TEST_F(UiTextTest, RichStylesReachTheDrawnQuads) {
     EXPECT_EQ(quads[2].colour, blueHalf);
     const auto height = [](const engine::Quad2D& q) { return q.corners[2].y - q.corners[0].y; };
     EXPECT_NEAR(height(quads[2]) / height(quads[0]), 2.f, 0.15f);  // "C" at twice the size
-    EXPECT_NE(quads[3].texture, quads[0].texture);                // bold face, its own atlas
+    EXPECT_NE(quads[3].texture, quads[0].texture);                 // bold face, its own atlas
     EXPECT_EQ(quads[0].texture, quads[1].texture);
     for (const auto& q : quads) {
         ASSERT_NE(q.texture, nullptr);
@@ -164,7 +165,7 @@ TEST_F(UiTextTest, InlineSpritesAreLineHighBoxesWithTheirAspect) {
     EXPECT_EQ(box.texture, coin.get());
     const glm::vec2 size = box.max - box.min;
     EXPECT_NEAR(size.x, 2.f * size.y, 1e-3f);
-    EXPECT_NEAR(size.y, l.textSize.y, 1e-3f);  // one line: the box is the line's height
+    EXPECT_NEAR(size.y, l.textSize.y, 1e-3f);      // one line: the box is the line's height
     EXPECT_LE(box.max.x, l.quads[1].min.x + 2.f);  // the "+" follows the box
 
     std::vector<std::string> warnings;

@@ -25,7 +25,9 @@ engine::RectTransform& UiTest::MakeRect(const std::string& name, engine::Transfo
     return rt;
 }
 
-void UiTest::Tap(glm::vec2 at, int holdFrames) { TapMoving(at, at, holdFrames); }
+void UiTest::Tap(glm::vec2 at, int holdFrames) {
+    TapMoving(at, at, holdFrames);
+}
 
 void UiTest::TapMoving(glm::vec2 at, glm::vec2 upAt, int holdFrames) {
     const int64_t next = engine::Time::frameCount() + 1;
@@ -38,8 +40,9 @@ void UiTest::Drag(glm::vec2 from, glm::vec2 to, int steps) {
     const int64_t next = engine::Time::frameCount() + 1;
     std::vector<ScriptedPointer> script{{next, ScriptedPointer::Action::Down, from}};
     for (int i = 1; i <= steps; ++i)
-        script.push_back({next + i, ScriptedPointer::Action::Move,
-                          from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))});
+        script.push_back(
+            {next + i, ScriptedPointer::Action::Move,
+             from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))});
     script.push_back({next + steps + 1, ScriptedPointer::Action::Up, to});
     input().Script(script);
     eng().RunFrames(steps + 2);

@@ -15,7 +15,7 @@
 namespace testsupport {
 
 class UiTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         input().SetScreenSize({1920.f, 1080.f});
