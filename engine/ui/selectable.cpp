@@ -16,7 +16,7 @@ bool UiSelectable::IsInteractable() const {
 UiSelectable::State UiSelectable::state() const {
     if (!IsInteractable()) return State::Disabled;
     const UiSystem* ui = UiSystem::Current();
-    if (pointerDown_ && ui && ui->IsPressing(*this)) return State::Pressed;
+    if (ui && ui->IsPressing(*this)) return State::Pressed;
     return State::Normal;
 }
 
@@ -24,8 +24,12 @@ void UiSelectable::Awake() {
     if (!targetGraphic) targetGraphic = gameObject().GetComponent<UiGraphic>();
 }
 
+// Again at Start: the graphic may have been added after the control.
+void UiSelectable::Start() {
+    Awake();
+}
+
 void UiSelectable::OnDisable() {
-    pointerDown_ = false;
     ApplyTint(glm::vec4(1.f));
 }
 
@@ -46,14 +50,6 @@ void UiSelectable::LateUpdate() {
 
 void UiSelectable::ApplyTint(const glm::vec4& tint) {
     if (UiGraphic* g = targetGraphic.Get()) g->rendererColor = glm::clamp(tint, 0.f, 1.f);
-}
-
-void UiSelectable::OnPointerDown(const PointerEventData&) {
-    if (IsInteractable()) pointerDown_ = true;
-}
-
-void UiSelectable::OnPointerUp(const PointerEventData&) {
-    pointerDown_ = false;
 }
 
 }  // namespace engine

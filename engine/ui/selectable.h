@@ -25,7 +25,7 @@ class UiSelectable : public Component, public PointerDownHandler, public Pointer
 
     bool interactable = true;
     Transition transition = Transition::ColorTint;
-    Handle<UiGraphic> targetGraphic;  // none: the graphic on this object, taken at Awake
+    Handle<UiGraphic> targetGraphic;  // none: the graphic on this object, taken at Awake/Start
     glm::vec4 normalColor{1.f};
     glm::vec4 pressedColor{0.784f, 0.784f, 0.784f, 1.f};
     glm::vec4 disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
@@ -37,14 +37,16 @@ class UiSelectable : public Component, public PointerDownHandler, public Pointer
     bool isPressed() const { return state() == State::Pressed; }
 
     void Awake() override;
-    void OnDisable() override;  // the target loses its tint
-    void LateUpdate() override;
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
+    void Start() override;
+    void OnDisable() override;   // the target loses its tint
+    void LateUpdate() override;  // applies the tint of the current state
+    // Handling presses is what makes a control the press target; the pressed state itself
+    // is read from the UiSystem.
+    void OnPointerDown(const PointerEventData&) override {}
+    void OnPointerUp(const PointerEventData&) override {}
 
   private:
     void ApplyTint(const glm::vec4& tint);
-    bool pointerDown_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,11 @@ void UiToggle::OnEnable() {
     ShowGraphic();
 }
 
+void UiToggle::LateUpdate() {
+    ShowGraphic();
+    UiSelectable::LateUpdate();
+}
+
 void UiToggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);
 }

@@ -17,7 +17,8 @@ class UiToggle final : public UiSelectable, public PointerClickHandler {
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    void OnEnable() override;  // shows or hides the graphic for the current value
+    void OnEnable() override;    // shows or hides the graphic for the current value
+    void LateUpdate() override;  // the same each frame (the graphic may be set later), then tints
     void OnPointerClick(const PointerEventData& e) override;
 
   private:

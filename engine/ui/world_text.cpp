@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/draw2d.h"
 #include "engine/ui/ui_system.h"
 
@@ -42,8 +43,15 @@ bool WorldText::Project(const WorldToScreenFn& project, Placement& out) const {
 
 void WorldText::Populate(const Placement& where, FontLibrary& fonts, DrawList2D& out) {
     if (color.a <= 0.f) return;
-    const TextLayout& l =
-        cache_.Layout(text, settings(), spriteAsset, glm::vec2(0.f), where.pixelsPerUnit, fonts);
+    bool rebuilt = false;
+    const TextLayout& l = cache_.Layout(text, settings(), spriteAsset, glm::vec2(0.f),
+                                        where.pixelsPerUnit, fonts, &rebuilt);
+    if (rebuilt && !l.problems.empty() && warnedText_ != text) {
+        warnedText_ = text;
+        for (const std::string& p : l.problems)
+            log::Warning("[ui] world text on '" + gameObject().name() + "': " + p +
+                         " (drawn as written)");
+    }
     const float k = where.pixelsPerUnit;
     for (const TextQuad& tq : l.quads) {
         Quad2D q;

@@ -54,6 +54,7 @@ class WorldText final : public Component {
 
   private:
     TextLayoutCache cache_;
+    std::string warnedText_;  // problems are reported once per text
 };
 
 }  // namespace engine
