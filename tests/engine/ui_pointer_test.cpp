@@ -200,6 +200,14 @@ TEST_F(UiPointerTest, DisabledButtonsShowTheDisabledTint) {
     eng().Step();
     EXPECT_EQ(b.image->rendererColor, b.button->disabledColor);
     EXPECT_EQ(b.button->state(), engine::UiSelectable::State::Disabled);
+
+    // A button added before its image still tints it.
+    auto& rt = MakeRect("late", &CanvasAt("other", 0).transform(), {10, 10});
+    auto& late = rt.gameObject().AddComponent<UiButton>();
+    auto& img = rt.gameObject().AddComponent<UiImage>();
+    late.interactable = false;
+    eng().Step();
+    EXPECT_EQ(img.rendererColor, late.disabledColor);
 }
 
 TEST_F(UiPointerTest, PressHandlersGetTheDownAtOnce) {
@@ -240,10 +248,11 @@ TEST_F(UiPointerTest, TogglesFlipOnClickAndReportTheirValue) {
     auto& bg = Image("toggle", canvas.transform(), {100, 100});
     auto& check = Image("check", bg.transform(), {60, 60});
     auto& toggle = bg.gameObject().AddComponent<engine::UiToggle>();
-    toggle.graphic = &check;
-    toggle.SetIsOnWithoutNotify(false);
+    toggle.graphic = &check;  // set after the toggle was enabled: still kept in step
     std::vector<bool> seen;
     toggle.onValueChanged.Subscribe([&](bool on) { seen.push_back(on); });
+    eng().Step();
+    EXPECT_FALSE(toggle.isOn());
     EXPECT_FLOAT_EQ(check.rendererColor.a, 0.f);
 
     Tap(kCentre);  // the press lands on the check mark and bubbles up to the toggle
