@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/null_renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -28,7 +29,8 @@ void InstallPlatform(Engine& engine) {
     Input& input = engine.AddSubsystem(std::make_unique<Input>());
     input.SetScreenSize(window ? glm::vec2(window->drawableSize()) : glm::vec2(size));
     engine.AddSubsystem(std::make_unique<PhysicsWorld>());
-    // ui (before the renderer: it fills the overlay) lands here.
+    // After Input: routes the pointer read this frame. Before the renderer: fills the overlay.
+    engine.AddSubsystem(std::make_unique<UiSystem>());
     engine.AddSubsystem(CreateAudioSystem(config.headless));
     engine.AddSubsystem(CreateHapticsSystem(config.headless));
 
