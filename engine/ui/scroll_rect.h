@@ -39,6 +39,7 @@ class ScrollRect final : public Component, public DragHandler {
     void SetHorizontalNormalizedPosition(float value);
     void SetVerticalNormalizedPosition(float value);
 
+    void Awake() override { RequireRectTransform(gameObject()); }
     void LateUpdate() override;
     void OnDisable() override;
     void OnInitializePotentialDrag(const PointerEventData& e) override;

@@ -17,8 +17,9 @@ class UiToggle final : public UiSelectable, public PointerClickHandler {
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    void OnEnable() override;    // shows or hides the graphic for the current value
-    void LateUpdate() override;  // the same each frame (the graphic may be set later), then tints
+    void OnEnable() override;  // shows or hides the graphic for the current value
+    // UI pass: the graphic follows isOn (it may have been set after enabling), then the tint.
+    void RefreshVisuals(bool groupsInteractable, bool pressed) override;
     void OnPointerClick(const PointerEventData& e) override;
 
   private:
