@@ -338,6 +338,16 @@ void UiSystem::Render() {
 }
 
 void UiSystem::BuildDrawList() {
+    // A text may grow a glyph atlas, moving the coordinates of texts drawn before it in
+    // this list: build once more then (the glyphs now exist, so it cannot grow again).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t generation = fonts_->generation();
+        FillDrawList();
+        if (fonts_->generation() == generation) break;
+    }
+}
+
+void UiSystem::FillDrawList() {
     DrawList2D& out = drawList();
     out.Clear();
     placed_.clear();

@@ -120,6 +120,7 @@ class UiSystem final : public Subsystem {
     void RoutePointer();
     void EndPress();
     void BuildDrawList();
+    void FillDrawList();
     Input* input() const;
 
     std::unique_ptr<FontLibrary> fonts_;
