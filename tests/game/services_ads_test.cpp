@@ -19,7 +19,7 @@ using servicestest::ServicesTest;
 using vantro::adz::Adz;
 
 class AdsTest : public ServicesTest {
-protected:
+  protected:
     sdk::Mediation& Sdk() { return sdk::Platform::Get().mediation(); }
 
     Adz& CreateAds() { return world().CreateObject("adz").AddComponent<Adz>(); }
@@ -73,8 +73,7 @@ TEST_F(AdsTest, StartUpShowsTheBannerAndLoadsBothFormatsAfterTheirPrebids) {
     // Each unit got its pre-bid answer as a local extra parameter.
     for (const std::string& unit :
          {Adz::id_maxBanner(), Adz::id_maxInterstitial(), Adz::id_maxRewarded()}) {
-        const std::any* bid =
-            Sdk().LocalExtraParameter(unit, std::string(sdk::kPrebidResponseKey));
+        const std::any* bid = Sdk().LocalExtraParameter(unit, std::string(sdk::kPrebidResponseKey));
         ASSERT_NE(bid, nullptr) << unit;
         EXPECT_NE(std::any_cast<sdk::PrebidResponse>(bid), nullptr);
     }
@@ -90,8 +89,8 @@ TEST_F(AdsTest, FailedPrebidsStillLoadAndAttachTheError) {
     sdk::ServiceSettings s = QuickSettings();
     s.prebid.fail = true;
     StartAds(s);
-    const std::any* error = Sdk().LocalExtraParameter(Adz::id_maxInterstitial(),
-                                                      std::string(sdk::kPrebidErrorKey));
+    const std::any* error =
+        Sdk().LocalExtraParameter(Adz::id_maxInterstitial(), std::string(sdk::kPrebidErrorKey));
     ASSERT_NE(error, nullptr);
     EXPECT_NE(std::any_cast<sdk::PrebidError>(error), nullptr);
 }
@@ -207,8 +206,8 @@ TEST_F(AdsTest, LoadFailuresRetryAfter2To64SecondsAndASuccessResetsTheCount) {
     Install(s);
     CreateAds();
     // Nine loads: the first, then retries after 2, 4, 8, 16, 32, 64, 64, 64 s.
-    ASSERT_TRUE(RunUntil([&] { return CountLogged("[adz] ad_interstitial_starttoload") >= 9; },
-                         300.f));
+    ASSERT_TRUE(
+        RunUntil([&] { return CountLogged("[adz] ad_interstitial_starttoload") >= 9; }, 300.f));
     const std::vector<double> starts = LogTimes("[adz] ad_interstitial_starttoload");
     const float waits[] = {2, 4, 8, 16, 32, 64, 64, 64};
     for (size_t i = 0; i < std::size(waits); ++i) {
@@ -221,8 +220,8 @@ TEST_F(AdsTest, LoadFailuresRetryAfter2To64SecondsAndASuccessResetsTheCount) {
 
     s.ads.fillRate = 1.f;
     sdk::Platform::Get().SetSettings(s);
-    ASSERT_TRUE(RunUntil([&] { return Sdk().IsInterstitialReady(Adz::id_maxInterstitial()); },
-                         70.f));
+    ASSERT_TRUE(
+        RunUntil([&] { return Sdk().IsInterstitialReady(Adz::id_maxInterstitial()); }, 70.f));
     EXPECT_EQ(Adz::Instance()->retryAttempt(), 0);
 }
 

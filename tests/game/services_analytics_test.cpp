@@ -18,7 +18,7 @@ using vantro::analytics::AnalyticsUtils;
 using vantro::analytics::RemoteConfigValue;
 
 class AnalyticsTest : public ServicesTest {
-protected:
+  protected:
     void StartAnalytics(const sdk::ServiceSettings& settings = QuickSettings()) {
         Install(settings);
         AnalyticsUtils::Init();
@@ -141,14 +141,14 @@ TEST_F(AnalyticsTest, InterstitialMilestonesOfARun) {
     StartAnalytics();
     size_t mark = SinkNames().size();
     AnalyticsEventManager::AdInterstitialDisplay();
-    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"ad_interstitial_count",
-                                                         "interstitial_impression_001",
-                                                         "interstitial_impression_alltime_0001"}));
+    EXPECT_EQ(NamesFrom(mark),
+              (std::vector<std::string>{"ad_interstitial_count", "interstitial_impression_001",
+                                        "interstitial_impression_alltime_0001"}));
     AnalyticsEventManager::AdInterstitialDisplay();
     mark = SinkNames().size();
     AnalyticsEventManager::AdInterstitialDisplay();
-    EXPECT_EQ(NamesFrom(mark), (std::vector<std::string>{"ad_interstitial_count",
-                                                         "interstitial_impression_003"}));
+    EXPECT_EQ(NamesFrom(mark),
+              (std::vector<std::string>{"ad_interstitial_count", "interstitial_impression_003"}));
     EXPECT_DOUBLE_EQ(Sink()[mark].params["count"].get<double>(), 3.0);
     EXPECT_EQ(SinkCount("ad_impression_5_times"), 0) << "only three displays so far";
     EXPECT_EQ(PlayerPrefs::GetInt("interstitial_impression_alltime_count"), 3);

@@ -16,7 +16,7 @@ using vantro::analytics::AnalyticsUtils;
 using vantro::analytics::RemoteConfigValue;
 
 class RemoteConfigTest : public ServicesTest {
-protected:
+  protected:
     void Publish(const std::string& text) {
         ASSERT_TRUE(engine::files::WriteTextAtomic(
             engine::files::DataPath(sdk::RemoteConfig::kPublishedFile), text));

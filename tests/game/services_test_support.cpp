@@ -45,10 +45,13 @@ sdk::RecordingAdPresentation& ServicesTest::Screen() {
     return dynamic_cast<sdk::RecordingAdPresentation&>(sdk::Platform::Get().presentation());
 }
 
-bool ServicesTest::Logged(std::string_view fragment) const { return CountLogged(fragment) > 0; }
+bool ServicesTest::Logged(std::string_view fragment) const {
+    return CountLogged(fragment) > 0;
+}
 
 bool ServicesTest::LoggedLine(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text == text; });
 }
 
 int ServicesTest::CountLogged(std::string_view fragment) const {
@@ -65,9 +68,15 @@ std::vector<double> ServicesTest::LogTimes(std::string_view fragment) const {
 }
 
 bool ServicesTest::LoggedAt(engine::log::Level level, std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text.find(fragment) != std::string::npos;
-    });
+    return LoggedSince(0, level, fragment);
+}
+
+bool ServicesTest::LoggedSince(size_t from, engine::log::Level level,
+                               std::string_view fragment) const {
+    return std::any_of(lines_.begin() + static_cast<long>(std::min(from, lines_.size())),
+                       lines_.end(), [&](const LogLine& l) {
+                           return l.level == level && l.text.find(fragment) != std::string::npos;
+                       });
 }
 
 std::vector<SinkEvent> ServicesTest::Sink() const {
@@ -99,6 +108,8 @@ bool ServicesTest::RunUntil(const std::function<bool()>& done, float seconds) {
     return eng().RunUntil(done, static_cast<int>(seconds * 60.f) + 1);
 }
 
-void ServicesTest::Relaunch() { StartEngine(); }
+void ServicesTest::Relaunch() {
+    StartEngine();
+}
 
 }  // namespace servicestest

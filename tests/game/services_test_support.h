@@ -27,7 +27,7 @@ struct SinkEvent {
 };
 
 class ServicesTest : public testsupport::HeadlessTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -44,6 +44,8 @@ protected:
     // Times at which lines containing `fragment` were written.
     std::vector<double> LogTimes(std::string_view fragment) const;
     bool LoggedAt(engine::log::Level level, std::string_view fragment) const;
+    // As LoggedAt, among the lines written after the first `from` lines.
+    bool LoggedSince(size_t from, engine::log::Level level, std::string_view fragment) const;
     const std::vector<LogLine>& logLines() const { return lines_; }
 
     // Analytics sink ----------------------------------------------------------------
@@ -56,7 +58,7 @@ protected:
     // Relaunches the app on the same data folder, keeping the log capture.
     void Relaunch();
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int listener_ = 0;
 };
