@@ -1,11 +1,48 @@
 // Which platform subsystems a configuration gets, in frame-hook order.
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/imgui_overlay.h"
+#include "engine/platform/media_platform.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/null_renderer.h"
 
 namespace engine {
 
 void InstallPlatform(Engine& engine) {
-    (void)engine;
-    // input, physics, ui, renderer, audio, haptics are added here as they land.
+    const EngineConfig& config = engine.config();
+    const glm::ivec2 size(config.windowWidth, config.windowHeight);
+    // The window pumps events into Input, so it comes first: a press is read in the
+    // frame its event arrives.
+    SdlWindow* window = nullptr;
+    if (!config.headless) {
+        if (auto w = SdlWindow::Create(engine)) {
+            window = &engine.AddSubsystem(std::move(w));
+        } else {
+            log::Error("[platform] running without a window (nothing is drawn)");
+        }
+    }
+    Input& input = engine.AddSubsystem(std::make_unique<Input>());
+    input.SetScreenSize(window ? glm::vec2(window->drawableSize()) : glm::vec2(size));
+    // physics, ui (before the renderer: it fills the overlay) land here.
+    engine.AddSubsystem(CreateAudioSystem(config.headless));
+    engine.AddSubsystem(CreateHapticsSystem(config.headless));
+
+    std::unique_ptr<GlRenderer> gl = window ? GlRenderer::Create(*window) : nullptr;
+    if (gl) {
+        engine.AddSubsystem(std::move(gl));
+    } else {
+        if (window) log::Error("[platform] the OpenGL renderer cannot start; nothing is drawn");
+        engine.AddSubsystem(std::make_unique<NullRenderer>(size));
+    }
+    std::unique_ptr<ImGuiOverlay> imgui = window ? ImGuiOverlay::Create(*window) : nullptr;
+    if (imgui) {
+        engine.AddSubsystem(std::move(imgui));
+    } else {
+        engine.AddSubsystem(std::make_unique<DebugOverlay>());
+    }
 }
 
 }  // namespace engine

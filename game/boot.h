@@ -10,6 +10,8 @@
 //   "completed" -> load nextSceneIndex
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/component.h"
 
 namespace vantro {

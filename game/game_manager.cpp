@@ -261,7 +261,7 @@ void GameManager::OnApplicationPause(bool paused) {
     const engine::TimeSpan span = now - *first_play_date;
     if (span.TotalDays() > 1.0) {
         const std::string text = utils::Utils::GetRandomName() + " has ranked up to the " +
-                                 RankManager::GetLeagueName(RankManager::youLeague() + 1) +
+                                 std::string(RankManager::GetLeagueName(RankManager::youLeague() + 1)) +
                                  " League! Let\u2019s aim higher too!";
         if (auto* notes = utils::GameNotification::instance()) {
             notes->CancelScheduledNotification(kRankedUpNotification);

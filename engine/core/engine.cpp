@@ -72,7 +72,7 @@ void Engine::AdvanceTime() {
 
 void Engine::Step() {
     AdvanceTime();
-    for (auto& s : subsystems_) s->BeginFrame();
+    ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
     world_->RunStarts();
 
     TimeState& t = time_;
@@ -85,8 +85,8 @@ void Engine::Step() {
             t.inFixedStep = true;
             t.fixedTime += t.fixedDeltaTime;
             world_->RunFixedUpdate();
-            for (auto& s : subsystems_) s->FixedStep(t.fixedDeltaTime);
-            for (auto& s : subsystems_) s->AfterFixedStep();
+            ForEachSubsystem([&](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
+            ForEachSubsystem([&](Subsystem& s) { s.AfterFixedStep(); });
             t.inFixedStep = false;
             t.accumulator -= t.fixedDeltaTime;
             ++steps;
@@ -99,12 +99,18 @@ void Engine::Step() {
     world_->RunUpdate();
     world_->routines().Resume(false);
     world_->RunLateUpdate();
-    for (auto& s : subsystems_) s->Render();
+    ForEachSubsystem([&](Subsystem& s) { s.Render(); });
     world_->routines().Resume(true);
-    for (auto& s : subsystems_) s->EndFrame();
+    ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
     world_->FlushDestroys();
     scenes_.ProcessPending(*world_);
     if (!config_.headless) PaceFrame();
+}
+
+template <class F>
+void Engine::ForEachSubsystem(F&& f) {
+    // By index: a hook may add a subsystem (it joins from the next hook on).
+    for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
 }
 
 void Engine::PaceFrame() {

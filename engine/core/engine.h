@@ -86,6 +86,8 @@ public:
 
 private:
     void AdvanceTime();
+    template <class F>
+    void ForEachSubsystem(F&& f);
     void PaceFrame();
 
     EngineConfig config_;

@@ -27,7 +27,7 @@ struct Recorder : engine::Component {
 };
 
 class LifecycleTest : public HeadlessTest {
-protected:
+  protected:
     // Outlives the engine, whose teardown still notifies the recorders.
     std::vector<std::string> events;
 };
@@ -84,7 +84,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesGoEmpty) {
     EXPECT_FALSE(hr);
     // Objects waiting for destruction do no more work in that frame.
     EXPECT_EQ(events, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "p.OnDisable",
-                                             "p.OnDestroy"}));
+                                                "p.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, HandleSlotReuseDoesNotResurrect) {

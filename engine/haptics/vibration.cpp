@@ -1,0 +1,51 @@
+#include "engine/haptics/vibration.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+HapticsSystem::HapticsSystem(std::unique_ptr<HapticsBackend> backend)
+    : backend_(std::move(backend)) {}
+
+HapticsSystem* HapticsSystem::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSubsystem<HapticsSystem>() : nullptr;
+}
+
+bool HapticsSystem::Vibrate(int milliseconds, int amplitude) {
+    if (milliseconds <= 0) {
+        log::Warning("[haptics] vibration of " + std::to_string(milliseconds) +
+                     " ms refused; give a length > 0");
+        return false;
+    }
+    if (amplitude < kMinAmplitude || amplitude > kMaxAmplitude) {
+        log::Warning("[haptics] amplitude " + std::to_string(amplitude) +
+                     " outside 1..255; clamped");
+        amplitude = std::clamp(amplitude, kMinAmplitude, kMaxAmplitude);
+    }
+    const bool delivered = backend_->Rumble(milliseconds, amplitude);
+    if (requests_.size() >= kRequestCapacity) requests_.pop_front();
+    requests_.push_back({milliseconds, amplitude, Time::frameCount(), delivered});
+    return true;
+}
+
+bool Vibration::Vibrate(int milliseconds, int amplitude) {
+    HapticsSystem* system = HapticsSystem::Current();
+    if (!system) {
+        log::Warning("[haptics] Vibrate without a haptics system; install the platform");
+        return false;
+    }
+    return system->Vibrate(milliseconds, amplitude);
+}
+
+const std::deque<VibrationRequest>& Vibration::requests() {
+    static const std::deque<VibrationRequest> kNone;  // immutable: no shared mutable state
+    HapticsSystem* system = HapticsSystem::Current();
+    return system ? system->requests() : kNone;
+}
+
+}  // namespace engine

@@ -1,0 +1,465 @@
+#include "engine/platform/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int64_t kTextureCollectEvery = 120;  // frames between sweeps of unused textures
+constexpr int64_t kTextureUnusedFrames = 300;  // a texture unused this long is dropped
+
+void SetBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+}
+
+void SetDepth(CompareFunction test, bool write) {
+    if (test == CompareFunction::Disabled) {
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    static constexpr GLenum kFunc[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(kFunc[std::clamp(static_cast<int>(test), 0, 8)]);
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+// A round dot fading to its rim: particles without a texture of their own.
+ImagePtr MakeSoftDot() {
+    constexpr int kSize = 32;
+    auto img = Image::Solid(kSize, kSize, glm::vec4(1.f));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2.f - 1.f, dy = (y + 0.5f) / kSize * 2.f - 1.f;
+            const float a = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            img->pixels[(static_cast<size_t>(y) * kSize + x) * 4 + 3] =
+                static_cast<uint8_t>(a * a * 255.f + 0.5f);
+        }
+    return img;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init() {
+    meshProgram_ = gl::MakeMeshProgram();
+    skyProgram_ = gl::MakeSkyProgram();
+    spriteProgram_ = gl::MakeSpriteProgram();
+    if (!meshProgram_.program || !skyProgram_.program || !spriteProgram_.program) return false;
+
+    for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+        const MeshData data = MakePrimitiveMesh(static_cast<PrimitiveType>(i));
+        GpuMesh& m = meshes_[static_cast<size_t>(i)];
+        m.vao = gl::VertexArray(gl::Gen(glGenVertexArrays));
+        m.vertices = gl::Buffer(gl::Gen(glGenBuffers));
+        m.indices = gl::Buffer(gl::Gen(glGenBuffers));
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glBindVertexArray(m.vao.id());
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    }
+
+    emptyVao_ = gl::VertexArray(gl::Gen(glGenVertexArrays));
+    dynamicVao_ = gl::VertexArray(gl::Gen(glGenVertexArrays));
+    dynamicBuffer_ = gl::Buffer(gl::Gen(glGenBuffers));
+    glBindVertexArray(dynamicVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_.id());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    glBindVertexArray(0);
+
+    for (int linear = 0; linear < 2; ++linear)
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            gl::Sampler s(gl::Gen(glGenSamplers));
+            glSamplerParameteri(s.id(), GL_TEXTURE_MIN_FILTER,
+                                linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s.id(), GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(s.id(), GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(s.id(), GL_TEXTURE_WRAP_T, wrap);
+            samplers_[static_cast<size_t>(linear * 2 + repeat)] = std::move(s);
+        }
+
+    softDot_ = MakeSoftDot();
+    defaultEffectMaterial_.blend = BlendMode::Transparent;
+    defaultEffectMaterial_.lit = false;
+    return true;
+}
+
+void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {
+    screenshots_.push_back(path);
+}
+
+Image GlRenderer::CaptureFrame() {
+    Image img;
+    if (!framebuffer_ || targetSize_.x <= 0 || targetSize_.y <= 0) return img;
+    img.width = targetSize_.x;
+    img.height = targetSize_.y;
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(img.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    img.pixels.resize(bottomUp.size());
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(&bottomUp[static_cast<size_t>(img.height - 1 - y) * row], row,
+                    &img.pixels[static_cast<size_t>(y) * row]);
+    // The frame is what the player sees: opaque, whatever blending left in alpha.
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+void GlRenderer::EnsureTarget(glm::ivec2 size) {
+    if (size == targetSize_ && framebuffer_) return;
+    targetSize_ = size;
+    framebuffer_ = gl::Framebuffer(gl::Gen(glGenFramebuffers));
+    colorBuffer_ = gl::Renderbuffer(gl::Gen(glGenRenderbuffers));
+    depthBuffer_ = gl::Renderbuffer(gl::Gen(glGenRenderbuffers));
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              colorBuffer_.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthBuffer_.id());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::Error("[render] offscreen framebuffer " + std::to_string(size.x) + "x" +
+                   std::to_string(size.y) + " is incomplete");
+}
+
+void GlRenderer::Render() {
+    ++frame_;
+    EnsureTarget(window_.drawableSize());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glViewport(0, 0, targetSize_.x, targetSize_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    cameraOrder_.assign(registry_.cameras.begin(), registry_.cameras.end());
+    std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    CollectLights();
+    for (const Camera* camera : cameraOrder_) DrawCamera(*camera);
+    DrawOverlay();
+    overlay_.Clear();
+    // The framebuffer stays bound: the debug overlay draws on top of the frame.
+}
+
+void GlRenderer::EndFrame() {
+    for (const auto& path : screenshots_) {
+        const Image frame = CaptureFrame();
+        if (frame.SavePng(path)) {
+            log::Info("[render] screenshot saved to " + path.string());
+        } else {
+            log::Error("[render] cannot write screenshot " + path.string());
+        }
+    }
+    screenshots_.clear();
+    if (framebuffer_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const glm::ivec2 out = window_.drawableSize();
+        glBlitFramebuffer(0, 0, targetSize_.x, targetSize_.y, 0, 0, out.x, out.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    window_.Swap();
+    if (frame_ % kTextureCollectEvery == 0) textures_.Collect(frame_, kTextureUnusedFrames);
+}
+
+void GlRenderer::CollectLights() {
+    lightCount_ = 0;
+    ambient_ = glm::vec3(0.f);
+    for (const DirectionalLight* light : registry_.lights) {
+        if (lightCount_ == DirectionalLight::kMaxLights) break;
+        lightDirs_[static_cast<size_t>(lightCount_)] = light->direction();
+        lightColors_[static_cast<size_t>(lightCount_)] = glm::vec3(light->color) * light->intensity;
+        ambient_ += glm::vec3(light->ambient);
+        ++lightCount_;
+    }
+}
+
+void GlRenderer::DrawCamera(const Camera& camera) {
+    const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera, viewProj);
+            break;
+        case CameraClear::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
+                         camera.backgroundColor.b, camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+
+    // The view mirrors z (the camera looks down +z), so outside faces wind clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(meshProgram_.program.id());
+    glUniformMatrix4fv(meshProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(meshProgram_.tex, 0);
+    glUniform1i(meshProgram_.lightCount, lightCount_);
+    if (lightCount_ > 0) {
+        glUniform3fv(meshProgram_.lightDir, lightCount_, glm::value_ptr(lightDirs_[0]));
+        glUniform3fv(meshProgram_.lightColor, lightCount_, glm::value_ptr(lightColors_[0]));
+    }
+    glUniform3fv(meshProgram_.ambient, 1, glm::value_ptr(ambient_));
+
+    const glm::vec3 eye = camera.transform().position();
+    transparent_.clear();
+    for (const MeshRenderer* mr : registry_.meshes) {
+        if (!camera.DrawsLayer(mr->gameObject().layer())) continue;
+        const auto& materials = mr->sharedMaterials();
+        if (materials.empty()) DrawMesh(*mr, defaultMaterial_);
+        for (const MaterialPtr& m : materials) {
+            const Material& material = m ? *m : defaultMaterial_;
+            if (material.blend == BlendMode::Opaque) {
+                DrawMesh(*mr, material);
+            } else {
+                transparent_.push_back(
+                    {glm::distance(eye, mr->transform().position()), mr, &material});
+            }
+        }
+    }
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const auto& a, const auto& b) { return a.distance > b.distance; });
+    for (const TransparentItem& item : transparent_) DrawMesh(*item.renderer, *item.material);
+
+    DrawEffects(camera, viewProj);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
+    const Sky& s = sky_;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_.program.id());
+    const glm::mat4 inv = glm::inverse(viewProj);
+    const glm::vec3 eye = camera.transform().position();
+    glUniformMatrix4fv(skyProgram_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyProgram_.cameraPos, 1, glm::value_ptr(eye));
+    glUniform4fv(skyProgram_.top, 1, glm::value_ptr(s.topColor));
+    glUniform4fv(skyProgram_.horizon, 1, glm::value_ptr(s.horizonColor));
+    glUniform4fv(skyProgram_.bottom, 1, glm::value_ptr(s.bottomColor));
+    glUniform1f(skyProgram_.exposure, std::max(s.exposure, 0.f));
+    glBindVertexArray(emptyVao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawMesh(const MeshRenderer& renderer, const Material& material) {
+    SetBlend(material.blend);
+    SetDepth(material.depthTest, material.blend == BlendMode::Opaque);
+    const glm::mat4 model = renderer.transform().localToWorld();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const glm::vec4 uv(material.tiling, material.offset);
+    glUniformMatrix4fv(meshProgram_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(meshProgram_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(meshProgram_.color, 1, glm::value_ptr(material.color));
+    glUniform4fv(meshProgram_.uvTransform, 1, glm::value_ptr(uv));
+    glUniform1i(meshProgram_.lit, material.lit ? 1 : 0);
+    BindTexture(material.texture.get(), true);
+    const GpuMesh& mesh = meshes_[static_cast<size_t>(renderer.mesh)];
+    glBindVertexArray(mesh.vao.id());
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::BindTexture(const Image* image, bool repeat) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(image, frame_));
+    const bool linear = image && image->filterLinear;
+    glBindSampler(0, samplers_[static_cast<size_t>((linear ? 2 : 0) + (repeat ? 1 : 0))].id());
+}
+
+void GlRenderer::AddDynamicDraw(size_t firstVertex, const Material* material,
+                                const Image* texture) {
+    const auto count = static_cast<GLsizei>(dynamicVertices_.size() - firstVertex);
+    if (count <= 0) return;
+    const Material& m = material ? *material : defaultEffectMaterial_;
+    const DynamicDraw draw{static_cast<GLint>(firstVertex), count, texture, m.blend, m.depthTest};
+    if (!dynamicDraws_.empty()) {
+        DynamicDraw& last = dynamicDraws_.back();
+        if (last.first + last.count == draw.first && last.texture == texture &&
+            last.blend == draw.blend && last.depthTest == draw.depthTest) {
+            last.count += count;
+            return;
+        }
+    }
+    dynamicDraws_.push_back(draw);
+}
+
+void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
+    dynamicVertices_.clear();
+    dynamicDraws_.clear();
+    const Transform& ct = camera.transform();
+    const glm::vec3 eye = ct.position(), right = ct.right(), up = ct.up();
+
+    for (const LineRenderer* line : registry_.lines) {
+        const int n = line->positionCount();
+        if (n < 2 || !camera.DrawsLayer(line->gameObject().layer())) continue;
+        const glm::vec4 tint = line->material ? line->material->color : glm::vec4(1.f);
+        ribbon_.clear();
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            ribbon_.push_back({line->WorldPosition(i),
+                               glm::mix(line->startWidth, line->endWidth, t),
+                               glm::mix(line->startColor, line->endColor, t) * tint});
+        }
+        const size_t first = dynamicVertices_.size();
+        AppendRibbon(ribbon_, eye, dynamicVertices_);
+        AddDynamicDraw(first, line->material.get(),
+                       line->material ? line->material->texture.get() : nullptr);
+    }
+
+    const double now = Time::timeAsDouble();
+    for (const TrailRenderer* trail : registry_.trails) {
+        const int n = trail->positionCount();
+        if (n < 1 || !camera.DrawsLayer(trail->gameObject().layer())) continue;
+        const glm::vec4 tint = trail->material ? trail->material->color : glm::vec4(1.f);
+        ribbon_.clear();
+        for (int i = 0; i < n; ++i) {
+            const float f = trail->AgeFraction(i, now);
+            ribbon_.push_back({trail->GetPosition(i),
+                               glm::mix(trail->startWidth, trail->endWidth, f),
+                               glm::mix(trail->startColor, trail->endColor, f) * tint});
+        }
+        // The head follows the object between recorded points.
+        const glm::vec3 head = trail->transform().position();
+        if (trail->emitting && head != ribbon_.back().position)
+            ribbon_.push_back({head, trail->startWidth, trail->startColor * tint});
+        const size_t first = dynamicVertices_.size();
+        AppendRibbon(ribbon_, eye, dynamicVertices_);
+        AddDynamicDraw(first, trail->material.get(),
+                       trail->material ? trail->material->texture.get() : nullptr);
+    }
+
+    for (const ParticleSystem* ps : registry_.particles) {
+        if (ps->particleCount() == 0 || !camera.DrawsLayer(ps->gameObject().layer())) continue;
+        const Material* m = ps->material.get();
+        const Image* texture = m && m->texture ? m->texture.get() : softDot_.get();
+        const glm::vec4 tint = m ? m->color : glm::vec4(1.f);
+        const size_t first = dynamicVertices_.size();
+        for (const auto& p : ps->particles())
+            AppendBillboard(ps->WorldPosition(p), ps->CurrentSize(p), ps->CurrentColor(p) * tint,
+                            right, up, dynamicVertices_);
+        AddDynamicDraw(first, m, texture);
+    }
+    FlushDynamic(viewProj, true);
+}
+
+void GlRenderer::DrawOverlay() {
+    dynamicVertices_.clear();
+    dynamicDraws_.clear();
+    for (const Quad2D& q : overlay_.quads()) {
+        const size_t first = dynamicVertices_.size();
+        const auto v = [&](int i) {
+            return DynamicVertex{glm::vec3(q.corners[static_cast<size_t>(i)], 0.f),
+                                 q.uvs[static_cast<size_t>(i)], q.colour};
+        };
+        dynamicVertices_.insert(dynamicVertices_.end(), {v(0), v(1), v(2), v(0), v(2), v(3)});
+        AddDynamicDraw(first, nullptr, q.texture);
+    }
+    const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(targetSize_.x), 0.f,
+                                       static_cast<float>(targetSize_.y), -1.f, 1.f);
+    FlushDynamic(ortho, false);
+}
+
+void GlRenderer::FlushDynamic(const glm::mat4& viewProj, bool depthTested) {
+    if (dynamicDraws_.empty()) return;
+    glBindVertexArray(dynamicVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_.id());
+    const size_t bytes = dynamicVertices_.size() * sizeof(DynamicVertex);
+    if (dynamicVertices_.size() > dynamicCapacity_) {
+        dynamicCapacity_ = dynamicVertices_.size() + dynamicVertices_.size() / 2;
+    }
+    // Orphan the old storage so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicCapacity_ * sizeof(DynamicVertex)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), dynamicVertices_.data());
+
+    glUseProgram(spriteProgram_.program.id());
+    glUniformMatrix4fv(spriteProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(spriteProgram_.tex, 0);
+    glDisable(GL_CULL_FACE);
+    for (const DynamicDraw& d : dynamicDraws_) {
+        SetBlend(d.blend);
+        if (depthTested) {
+            SetDepth(d.depthTest, d.blend == BlendMode::Opaque);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        BindTexture(d.texture, false);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/platform/gl_shaders.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;  // xy tiling, zw offset
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);  // images are stored top row first
+    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTex, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit != 0 && uLightCount > 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i)
+            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+        rgb *= light;
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+uniform float uExposure;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, dir.y)
+                          : mix(uHorizon.rgb, uBottom.rgb, -dir.y);
+    fragColor = vec4(c * uExposure, 1.0);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+GLuint Compile(GLenum stage, const char* source, const char* name) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log::Error(std::string("[render] shader ") + name + " does not compile: " + info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Program Link(const char* vertex, const char* fragment, const char* name) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return Program();
+    }
+    Program program(glCreateProgram());
+    glAttachShader(program.id(), vs);
+    glAttachShader(program.id(), fs);
+    glLinkProgram(program.id());
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(program.id(), sizeof info, nullptr, info);
+        log::Error(std::string("[render] program ") + name + " does not link: " + info);
+        return Program();
+    }
+    return program;
+}
+
+}  // namespace
+
+MeshProgram MakeMeshProgram() {
+    MeshProgram p{Link(kMeshVertex, kMeshFragment, "mesh")};
+    const GLuint id = p.program.id();
+    if (!id) return p;
+    p.model = glGetUniformLocation(id, "uModel");
+    p.viewProj = glGetUniformLocation(id, "uViewProj");
+    p.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+    p.color = glGetUniformLocation(id, "uColor");
+    p.uvTransform = glGetUniformLocation(id, "uUvTransform");
+    p.lit = glGetUniformLocation(id, "uLit");
+    p.lightCount = glGetUniformLocation(id, "uLightCount");
+    p.lightDir = glGetUniformLocation(id, "uLightDir");
+    p.lightColor = glGetUniformLocation(id, "uLightColor");
+    p.ambient = glGetUniformLocation(id, "uAmbient");
+    p.tex = glGetUniformLocation(id, "uTex");
+    return p;
+}
+
+SkyProgram MakeSkyProgram() {
+    SkyProgram p{Link(kSkyVertex, kSkyFragment, "sky")};
+    const GLuint id = p.program.id();
+    if (!id) return p;
+    p.invViewProj = glGetUniformLocation(id, "uInvViewProj");
+    p.cameraPos = glGetUniformLocation(id, "uCameraPos");
+    p.top = glGetUniformLocation(id, "uTop");
+    p.horizon = glGetUniformLocation(id, "uHorizon");
+    p.bottom = glGetUniformLocation(id, "uBottom");
+    p.exposure = glGetUniformLocation(id, "uExposure");
+    return p;
+}
+
+SpriteProgram MakeSpriteProgram() {
+    SpriteProgram p{Link(kSpriteVertex, kSpriteFragment, "sprite")};
+    const GLuint id = p.program.id();
+    if (!id) return p;
+    p.viewProj = glGetUniformLocation(id, "uViewProj");
+    p.tex = glGetUniformLocation(id, "uTex");
+    return p;
+}
+
+}  // namespace engine::gl

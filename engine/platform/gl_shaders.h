@@ -1,0 +1,29 @@
+// The renderer's GLSL 3.30 programs: lit/unlit meshes, the gradient sky, and coloured,
+// textured triangles (lines, trails, particles and the 2D overlay).
+#pragma once
+#include "engine/platform/gl_objects.h"
+
+namespace engine::gl {
+
+struct MeshProgram {
+    Program program;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, uvTransform = -1, lit = -1,
+          lightCount = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1;
+};
+
+struct SkyProgram {
+    Program program;
+    GLint invViewProj = -1, cameraPos = -1, top = -1, horizon = -1, bottom = -1, exposure = -1;
+};
+
+struct SpriteProgram {
+    Program program;
+    GLint viewProj = -1, tex = -1;
+};
+
+// Each is empty (program id 0) after a compile or link error, which is logged.
+MeshProgram MakeMeshProgram();
+SkyProgram MakeSkyProgram();
+SpriteProgram MakeSpriteProgram();
+
+}  // namespace engine::gl

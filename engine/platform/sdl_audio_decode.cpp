@@ -1,0 +1,86 @@
+// AudioClip loading: WAV through SDL (works without a device), anything else SDL2_mixer
+// decodes (OGG...) once its device is open. Everything ends as float PCM.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Converts `len` bytes of `format` PCM to interleaved floats at the same rate and layout.
+bool ToFloat(const Uint8* data, Uint32 len, SDL_AudioFormat format, int channels, int rate,
+             std::vector<float>& out) {
+    SDL_AudioCVT cvt;
+    const Uint8 ch = static_cast<Uint8>(channels);
+    if (SDL_BuildAudioCVT(&cvt, format, ch, rate, AUDIO_F32SYS, ch, rate) < 0) return false;
+    std::vector<Uint8> buf(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
+    std::memcpy(buf.data(), data, len);
+    cvt.len = static_cast<int>(len);
+    cvt.buf = buf.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+    const size_t outBytes = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+    out.resize(outBytes / sizeof(float));
+    std::memcpy(out.data(), buf.data(), out.size() * sizeof(float));
+    return true;
+}
+
+AudioClipPtr DecodeWav(std::string& name, std::span<const uint8_t> bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 len = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return nullptr;
+    std::vector<float> samples;
+    const bool ok = ToFloat(data, len, spec.format, spec.channels, spec.freq, samples);
+    SDL_FreeWAV(data);
+    if (!ok) return nullptr;
+    return AudioClip::FromSamples(std::move(name), std::move(samples), spec.channels, spec.freq);
+}
+
+AudioClipPtr DecodeWithMixer(std::string& name, std::span<const uint8_t> bytes) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;  // no device open
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) return nullptr;
+    std::vector<float> samples;
+    const bool ok = ToFloat(chunk->abuf, chunk->alen, format, channels, rate, samples);
+    Mix_FreeChunk(chunk);
+    if (!ok) return nullptr;
+    return AudioClip::FromSamples(std::move(name), std::move(samples), channels, rate);
+}
+
+}  // namespace
+
+AudioClipPtr AudioClip::LoadFromMemory(std::string name, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        log::Warning("[audio] \"" + name + "\": no data to decode");
+        return nullptr;
+    }
+    if (auto clip = DecodeWav(name, bytes)) return clip;
+    if (auto clip = DecodeWithMixer(name, bytes)) return clip;
+    log::Warning("[audio] \"" + name +
+                 "\": cannot decode (not WAV, or not decodable without an open audio device)");
+    return nullptr;
+}
+
+AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log::Warning("[audio] cannot read " + path.string());
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    return LoadFromMemory(path.stem().string(), bytes);
+}
+
+}  // namespace engine
