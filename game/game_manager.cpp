@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
 #include "game/game_play_manager.h"
+#include "game/service_links.h"
 #include "progression/coin_manager.h"
 #include "progression/player_info.h"
 #include "progression/rank_manager.h"
@@ -53,6 +54,7 @@ void GameManager::Awake() {
     }
     instance_ = this;
     world().DontDestroyOnLoad(gameObject());
+    LinkServices(this);
     engine::Time::SetVSync(false);
     engine::Time::SetTargetFrameRate(targetFrameRate);
     InitData();
@@ -82,7 +84,10 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::OnDestroy() {
-    if (Instance() == this) instance_.Reset();
+    if (Instance() == this) {
+        instance_.Reset();
+        UnlinkServices(this);
+    }
 }
 
 void GameManager::Start() {

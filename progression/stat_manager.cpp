@@ -62,6 +62,7 @@ void StatManager::SetTutorialPassed(bool passed) {
 
 void StatManager::Load() {
     using stored_values::GetClampedInt;
+    _tutPassed = -1;  // read the flag afresh from the store
     playCount = GetClampedInt(key_playCount, 0, 0, INT_MAX - 1);
     SetAiLV(GetClampedInt(key_aiLV, 1, 1, INT_MAX - 1));
     lvAttack = LoadLevel(key_lvAttack);

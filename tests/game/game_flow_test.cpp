@@ -18,7 +18,9 @@
 #include "game/game_manager.h"
 #include "game/game_play_manager.h"
 #include "game/scenes.h"
+#include "progression/daily_reward_manager.h"
 #include "progression/rank_manager.h"
+#include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "services/adz/adz.h"
@@ -66,8 +68,6 @@ protected:
         GameManager::_prevSceneIndex = 0;
         GamePlay::RestartGamePlay = false;
         vantro::analytics::RemoteConfigValue::ready = false;
-        gameplay::SkillManager::_tutPassed = -1;  // cached flags are read afresh per run
-        gameplay::StatManager::_tutPassed = -1;
         gameplay::RegisterGameScenes(eng());
         sdk::ServiceSettings settings;
         settings.ads.initDelaySeconds = adInitDelay;
@@ -252,7 +252,6 @@ class InterstitialTimingTest : public FlowTest, public ::testing::WithParamInter
 TEST_P(InterstitialTimingTest, AdvertsFollowTheRemoteTiming) {
     const TimingCase c = GetParam();
     PlayerPrefs::SetInt("playCount", 5);
-    PassTutorials();
     // The published remote values, fetched and activated during start-up.
     ASSERT_TRUE(engine::files::WriteTextAtomic(
         engine::files::DataPath("remote_config.json"),
@@ -260,6 +259,7 @@ TEST_P(InterstitialTimingTest, AdvertsFollowTheRemoteTiming) {
     Launch();
     ASSERT_TRUE(eng().RunUntil([] { return vantro::analytics::RemoteConfigValue::ready; }, 600));
     ASSERT_EQ(vantro::analytics::RemoteConfigValue::interstitial_ad_timing, c.timing);
+    PassTutorials();
     GameManager::Instance()->GoToRankedMode();
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
     std::vector<int> shown;
@@ -290,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Timings, InterstitialTimingTest,
 
 TEST_F(FlowTest, DefaultTimingIsUsedUntilRemoteConfigIsReady) {
     PlayerPrefs::SetInt("playCount", 5);
-    PassTutorials();
     Launch();
+    PassTutorials();
     vantro::analytics::RemoteConfigValue::ready = false;
     vantro::analytics::RemoteConfigValue::interstitial_ad_timing = 1;  // not yet activated
     GamePlayManager::rankedPlayCount = 3;
@@ -440,6 +440,24 @@ TEST_F(FlowTest, TestEntryConfiguresTheBattle) {
     EXPECT_FALSE(GamePlayManager::hasCountdown);
     EXPECT_TRUE(GamePlayManager::hasWaitForOpps);
     EXPECT_EQ(GamePlayManager::play_mode, GamePlayManager::PlayMode::FreePlay);
+}
+
+TEST_F(FlowTest, ProgressionReachesTheLiveServices) {
+    PlayerPrefs::SetInt("playCount", 5);
+    Launch();
+    ASSERT_TRUE(eng().RunUntil([] { return vantro::adz::Adz::IsRewaredAdAvailable(); }, 600));
+    EXPECT_TRUE(gameplay::RewardedAds::Ready());
+    EXPECT_TRUE(gameplay::RewardedAds::IsRewaredAdAvailable());
+
+    auto& center = sdk::Platform::Get().notifications();
+    gameplay::DailyRewardManager::GotDayRewards(1);
+    gameplay::DailyRewardManager::GotDayRewards(1);
+    ASSERT_EQ(center.scheduled().size(), 1u) << "cancelled by id, then scheduled anew";
+    EXPECT_GE(PlayerPrefs::GetInt("daily_reward_ready", -1), 0);
+
+    GameManager::Boot();  // the controller goes: the seams let go of it
+    eng().Step();
+    EXPECT_FALSE(gameplay::RewardedAds::Ready());
 }
 
 }  // namespace
