@@ -7,7 +7,9 @@
 
 namespace gameplay {
 
-bool GamePlay::isTutorial() const { return GamePlayManager::isTutorial; }
+bool GamePlay::isTutorial() const {
+    return GamePlayManager::isTutorial;
+}
 
 void GamePlay::Awake() {
     if (GamePlay* live = Instance(); live && live != this) {

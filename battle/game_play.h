@@ -10,7 +10,7 @@
 namespace gameplay {
 
 class GamePlay : public engine::Component {
-public:
+  public:
     static GamePlay* Instance() { return instance_.Get(); }
 
     // Set by the controller's restart; cleared only when the controller is created.
@@ -33,7 +33,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline engine::Handle<GamePlay> instance_;
     bool isGameOver_ = false;
     bool isPlayerWin_ = false;

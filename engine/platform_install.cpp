@@ -6,8 +6,10 @@
 #include "engine/platform/imgui_overlay.h"
 #include "engine/platform/media_platform.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/null_renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -26,7 +28,9 @@ void InstallPlatform(Engine& engine) {
     }
     Input& input = engine.AddSubsystem(std::make_unique<Input>());
     input.SetScreenSize(window ? glm::vec2(window->drawableSize()) : glm::vec2(size));
-    // physics, ui (before the renderer: it fills the overlay) land here.
+    engine.AddSubsystem(std::make_unique<PhysicsWorld>());
+    // After Input: routes the pointer read this frame. Before the renderer: fills the overlay.
+    engine.AddSubsystem(std::make_unique<UiSystem>());
     engine.AddSubsystem(CreateAudioSystem(config.headless));
     engine.AddSubsystem(CreateHapticsSystem(config.headless));
 

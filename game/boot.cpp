@@ -15,9 +15,13 @@ namespace {
 constexpr float kPause = 0.25f;  // seconds of scaled time between boot steps
 }
 
-void Boot::Log(std::string_view msg) { engine::log::Info("[boot] " + std::string(msg)); }
+void Boot::Log(std::string_view msg) {
+    engine::log::Info("[boot] " + std::string(msg));
+}
 
-void Boot::Start() { StartRoutine(BootRoutine()); }
+void Boot::Start() {
+    StartRoutine(BootRoutine());
+}
 
 engine::Routine Boot::BootRoutine() {
     Log("start");

@@ -17,13 +17,13 @@
 namespace vantro {
 
 class Boot : public engine::Component {
-public:
+  public:
     int nextSceneIndex = 1;  // build index loaded when boot completes (GameInit)
 
     void Start() override;
     static void Log(std::string_view msg);
 
-private:
+  private:
     engine::Routine BootRoutine();
 };
 

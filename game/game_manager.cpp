@@ -29,19 +29,27 @@ namespace {
 constexpr const char* kFirstPlayDateKey = "first_play_date";
 constexpr const char* kRankedUpNotification = "has_player_ranked_up";
 
-engine::SceneManager& Scenes() { return engine::Engine::Current().scenes(); }
+engine::SceneManager& Scenes() {
+    return engine::Engine::Current().scenes();
+}
 
-const char* BoolText(bool b) { return b ? "True" : "False"; }
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace
 
-bool GameManager::isGamePaused() { return engine::Time::timeScale() == 0.f; }
+bool GameManager::isGamePaused() {
+    return engine::Time::timeScale() == 0.f;
+}
 
 bool GameManager::isTutorial() {
     return !(SkillManager::tutorialPassed() && StatManager::tutorialPassed());
 }
 
-int GameManager::_roundCount() const { return GamePlayManager::rankedPlayCount; }
+int GameManager::_roundCount() const {
+    return GamePlayManager::rankedPlayCount;
+}
 
 // Creation ------------------------------------------------------------------------
 
@@ -60,17 +68,26 @@ void GameManager::Awake() {
     InitData();
     GamePlay::RestartGamePlay = false;
     switch (Scenes().activeSceneIndex()) {
-        case static_cast<int>(SceneBuildIndex::GameInit): currentState = GameState::Init; break;
-        case static_cast<int>(SceneBuildIndex::GamePlay): currentState = GameState::Brawl; break;
-        case static_cast<int>(SceneBuildIndex::Lobby): currentState = GameState::Lobby; break;
-        default: break;
+        case static_cast<int>(SceneBuildIndex::GameInit):
+            currentState = GameState::Init;
+            break;
+        case static_cast<int>(SceneBuildIndex::GamePlay):
+            currentState = GameState::Brawl;
+            break;
+        case static_cast<int>(SceneBuildIndex::Lobby):
+            currentState = GameState::Lobby;
+            break;
+        default:
+            break;
     }
     CoinManager::Load();
     StatManager::Load();
     SkillManager::Load();
 }
 
-void GameManager::InitData() { RankManager::LoadData(); }
+void GameManager::InitData() {
+    RankManager::LoadData();
+}
 
 void GameManager::OnEnable() {
     if (duplicate_) return;
@@ -123,7 +140,9 @@ void GameManager::LoadScene(int buildIndex) {
     Scenes().LoadScene(buildIndex);
 }
 
-void GameManager::LoadPrevScene() { Scenes().LoadScene(_prevSceneIndex); }
+void GameManager::LoadPrevScene() {
+    Scenes().LoadScene(_prevSceneIndex);
+}
 
 void GameManager::GoToRankedMode() {
     currentState = GameState::Brawl;
@@ -199,7 +218,9 @@ void GameManager::GoToShop() {
     LoadScene(SceneBuildIndex::Shop);
 }
 
-void GameManager::OnExitShop() { GoToRankedMode(); }
+void GameManager::OnExitShop() {
+    GoToRankedMode();
+}
 
 void GameManager::OnGamePlayEnded(bool isWin) {
     if (_isGamePlayEnded) return;
@@ -226,8 +247,12 @@ bool GameManager::CheckInterstitialAd(std::function<void()> onShowAdEnded) {
     return false;
 }
 
-void GameManager::PauseGame() { engine::Time::SetTimeScale(0.f); }
-void GameManager::ResumeGame() { engine::Time::SetTimeScale(1.f); }
+void GameManager::PauseGame() {
+    engine::Time::SetTimeScale(0.f);
+}
+void GameManager::ResumeGame() {
+    engine::Time::SetTimeScale(1.f);
+}
 
 void GameManager::DeletePlayerData() {
     engine::log::Info("[gm] DeletePlayerData");
@@ -265,9 +290,10 @@ void GameManager::OnApplicationPause(bool paused) {
     }
     const engine::TimeSpan span = now - *first_play_date;
     if (span.TotalDays() > 1.0) {
-        const std::string text = utils::Utils::GetRandomName() + " has ranked up to the " +
-                                 std::string(RankManager::GetLeagueName(RankManager::youLeague() + 1)) +
-                                 " League! Let\u2019s aim higher too!";
+        const std::string text =
+            utils::Utils::GetRandomName() + " has ranked up to the " +
+            std::string(RankManager::GetLeagueName(RankManager::youLeague() + 1)) +
+            " League! Let\u2019s aim higher too!";
         if (auto* notes = utils::GameNotification::instance()) {
             notes->CancelScheduledNotification(kRankedUpNotification);
             const int hours = engine::random::Range(5, 10);

@@ -17,7 +17,7 @@
 namespace gameplay {
 
 class GameManager : public engine::Component {
-public:
+  public:
     enum class SceneBuildIndex { Boot = 0, GameInit = 1, GamePlay = 2, Lobby = 3, Shop = 4 };
     enum class GameState { Init = 0, Brawl = 1, VS100 = 2, Shop = 3, Lobby = 4 };
 
@@ -71,7 +71,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
-private:
+  private:
     void InitData();
     void OnSceneLoaded(const engine::SceneInfo& scene);
     void RaiseStateChanged();

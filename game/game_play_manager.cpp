@@ -11,7 +11,9 @@ int GamePlayManager::play_league() {
     return play_mode == PlayMode::FreePlay ? _currentFreePlayLeague : RankManager::youLeague();
 }
 
-int GamePlayManager::playerCharacterBP() { return RankManager::youRankPoints; }
+int GamePlayManager::playerCharacterBP() {
+    return RankManager::youRankPoints;
+}
 
 void GamePlayManager::SetRankedMode() {
     play_mode = PlayMode::Ranked;

@@ -8,7 +8,7 @@
 namespace gameplay {
 
 class GamePlayManager {
-public:
+  public:
     enum class PlayMode { Ranked = 0, FreePlay = 1 };
 
     // Written by the set operations and the game controller; read by the battle and screens.
@@ -16,17 +16,17 @@ public:
     static inline int totalPlayers = 0;       // fighters in the battle, human included
     static inline int playerCharacterID = 0;  // always 0: one character
     static inline int aiCharacterID = 0;
-    static inline int aiBP = 0;               // opponents' displayed battle points
+    static inline int aiBP = 0;  // opponents' displayed battle points
     static inline bool canShield = false;
     static inline bool canSkill = true;
     static inline PlayMode play_mode = PlayMode::Ranked;
-    static inline int rankedPlayCount = 0;    // battles ended this run (tutorial included)
+    static inline int rankedPlayCount = 0;  // battles ended this run (tutorial included)
     static inline int _currentFreePlayLeague = 1;
     static inline int battleCoinsAmount = 0;
     static inline int battlePointsAmount = 0;
-    static inline bool hasAI = true;          // false: opponents stand still
-    static inline bool hasCountdown = true;   // false: no camera intro and countdown
-    static inline bool hasWaitForOpps = true; // false: no waiting-for-opponents screen
+    static inline bool hasAI = true;           // false: opponents stand still
+    static inline bool hasCountdown = true;    // false: no camera intro and countdown
+    static inline bool hasWaitForOpps = true;  // false: no waiting-for-opponents screen
 
     // League every league-dependent battle rule uses: the chosen one in free play, else
     // the player's own.

@@ -13,13 +13,25 @@ constexpr const char* kSfx = "game_setting_sfx";
 constexpr const char* kVibration = "game_setting_vibration";
 }  // namespace
 
-int GameSetting::_bgm() { return engine::PlayerPrefs::GetInt(kBgm, 1); }
-int GameSetting::_sfx() { return engine::PlayerPrefs::GetInt(kSfx, 1); }
-int GameSetting::_vibration() { return engine::PlayerPrefs::GetInt(kVibration, 1); }
+int GameSetting::_bgm() {
+    return engine::PlayerPrefs::GetInt(kBgm, 1);
+}
+int GameSetting::_sfx() {
+    return engine::PlayerPrefs::GetInt(kSfx, 1);
+}
+int GameSetting::_vibration() {
+    return engine::PlayerPrefs::GetInt(kVibration, 1);
+}
 
-bool GameSetting::bgm() { return _bgm() == 1; }
-bool GameSetting::sfx() { return _sfx() == 1; }
-bool GameSetting::vibration() { return _vibration() == 1; }
+bool GameSetting::bgm() {
+    return _bgm() == 1;
+}
+bool GameSetting::sfx() {
+    return _sfx() == 1;
+}
+bool GameSetting::vibration() {
+    return _vibration() == 1;
+}
 
 void GameSetting::SetBgm(bool on) {
     engine::PlayerPrefs::SetInt(kBgm, on ? 1 : 0);
@@ -31,9 +43,13 @@ void GameSetting::SetSfx(bool on) {
     if (AudioManager* audio = AudioManager::Instance()) audio->SetSFXOn(on);
 }
 
-void GameSetting::SetVibration(bool on) { engine::PlayerPrefs::SetInt(kVibration, on ? 1 : 0); }
+void GameSetting::SetVibration(bool on) {
+    engine::PlayerPrefs::SetInt(kVibration, on ? 1 : 0);
+}
 
-int GameSetting::targetFrameRate() { return engine::Time::targetFrameRate(); }
+int GameSetting::targetFrameRate() {
+    return engine::Time::targetFrameRate();
+}
 
 void GameSetting::SetTargetFrameRate(int fps) {
     engine::Time::SetVSync(false);

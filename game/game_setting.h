@@ -5,7 +5,7 @@
 namespace gameplay {
 
 class GameSetting {
-public:
+  public:
     // Stored ints; absent keys read as 1 (on).
     static int _bgm();
     static int _sfx();

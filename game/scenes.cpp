@@ -19,12 +19,10 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();
     });
-    scenes.Register(2, "GamePlay", [](engine::World& w) {
-        w.CreateObject("GamePlay").AddComponent<GamePlay>();
-    });
-    scenes.Register(3, "Lobby", [](engine::World& w) {
-        w.CreateObject("Lobby").AddComponent<LobbyEntry>();
-    });
+    scenes.Register(2, "GamePlay",
+                    [](engine::World& w) { w.CreateObject("GamePlay").AddComponent<GamePlay>(); });
+    scenes.Register(3, "Lobby",
+                    [](engine::World& w) { w.CreateObject("Lobby").AddComponent<LobbyEntry>(); });
     scenes.Register(4, "Shop", [](engine::World& w) { w.CreateObject("Shop"); });
 }
 

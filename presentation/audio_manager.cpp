@@ -17,7 +17,11 @@ void AudioManager::OnDestroy() {
     if (Instance() == this) instance_.Reset();
 }
 
-void AudioManager::SetBGMOn(bool on) { _bgmOn = on; }
-void AudioManager::SetSFXOn(bool on) { _sfxOn = on; }
+void AudioManager::SetBGMOn(bool on) {
+    _bgmOn = on;
+}
+void AudioManager::SetSFXOn(bool on) {
+    _sfxOn = on;
+}
 
 }  // namespace gameplay

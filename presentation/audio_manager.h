@@ -8,7 +8,7 @@
 namespace gameplay {
 
 class AudioManager : public engine::Component {
-public:
+  public:
     static AudioManager* Instance() { return instance_.Get(); }
 
     bool BGMOn() const { return _bgmOn; }
@@ -19,7 +19,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline engine::Handle<AudioManager> instance_;
     bool _sfxOn = true;
     bool _bgmOn = false;

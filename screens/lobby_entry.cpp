@@ -10,7 +10,9 @@ void LobbyEntry::OnPressPlay() {
     if (GameManager* gm = GameManager::Instance()) gm->GoToRankedMode();
 }
 
-int LobbyEntry::freePlayTopLeague() { return RankManager::youTopLeague; }
+int LobbyEntry::freePlayTopLeague() {
+    return RankManager::youTopLeague;
+}
 
 void LobbyEntry::OnSelectFreePlay(int league) {
     if (league < 1 || league > freePlayTopLeague()) {

@@ -7,7 +7,7 @@
 namespace gameplay {
 
 class LobbyEntry : public engine::Component {
-public:
+  public:
     void OnPressPlay();                 // next ranked battle
     void OnSelectFreePlay(int league);  // free battle at an already completed league
     // Leagues the free-play choice offers: 1 .. the highest completed one.

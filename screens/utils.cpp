@@ -10,16 +10,15 @@ namespace gameplay::utils {
 
 const std::vector<std::string>& Utils::_names() {
     static const std::vector<std::string> names = {
-        "RocketRider", "PixelMan",    "DriftDemon",  "BraveGamer",  "QuestKnight",
-        "SavageSlayer", "FlashFury",  "Phantom",     "Blitz",       "Toad",
-        "N1njaNoodle", "ShadowStep",  "IronFist",    "NeonViper",   "C0smicCat",
-        "TurboTaco",   "StormBreaker", "LuckyLlama", "FrostBite",   "VoidWalker",
-        "BlazeRunner", "MightyMoose", "Sn1perWolf",  "GlitchKing",  "PunchPanda",
-        "ThunderToe",  "HyperHawk",   "SilentSam",   "RogueRabbit", "CrimsonCobra",
-        "WildWasabi",  "BoltBandit",  "Sp1nDoctor",  "JellyJudo",   "MetalMango",
-        "ZeroGravity", "DashDragon",  "KickKoala",   "NovaNinja",   "B0unceBoss",
-        "QuickQuokka", "RuneRaider",  "TitanTurtle", "EchoEagle",   "VortexVex",
-        "Gr1mGoblin",  "SmashSloth",  "LaserLynx",   "OrbitOtter",  "FuryFalcon"};
+        "RocketRider", "PixelMan",   "DriftDemon",  "BraveGamer",  "QuestKnight",  "SavageSlayer",
+        "FlashFury",   "Phantom",    "Blitz",       "Toad",        "N1njaNoodle",  "ShadowStep",
+        "IronFist",    "NeonViper",  "C0smicCat",   "TurboTaco",   "StormBreaker", "LuckyLlama",
+        "FrostBite",   "VoidWalker", "BlazeRunner", "MightyMoose", "Sn1perWolf",   "GlitchKing",
+        "PunchPanda",  "ThunderToe", "HyperHawk",   "SilentSam",   "RogueRabbit",  "CrimsonCobra",
+        "WildWasabi",  "BoltBandit", "Sp1nDoctor",  "JellyJudo",   "MetalMango",   "ZeroGravity",
+        "DashDragon",  "KickKoala",  "NovaNinja",   "B0unceBoss",  "QuickQuokka",  "RuneRaider",
+        "TitanTurtle", "EchoEagle",  "VortexVex",   "Gr1mGoblin",  "SmashSloth",   "LaserLynx",
+        "OrbitOtter",  "FuryFalcon"};
     return names;
 }
 

@@ -6,7 +6,7 @@
 namespace gameplay::utils {
 
 class Utils {
-public:
+  public:
     // The 50 distinct gamer-tag names.
     static const std::vector<std::string>& _names();
     // One name drawn uniformly.

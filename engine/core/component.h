@@ -6,6 +6,7 @@
 //   Start        once, before its first FixedUpdate/Update
 //   FixedUpdate  every fixed step (0 or more per frame), before the physics step
 //   OnTrigger*   after each physics step, for colliders marked as triggers
+//   OnCollision* after each physics step, for solid contacts (engine/physics/collision.h)
 //   Update       once per frame
 //   (routines)   resumed after all Updates
 //   LateUpdate   after routines
@@ -25,10 +26,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+struct Collision;
 class World;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -59,9 +61,12 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}  // transient: do not keep the reference
+    virtual void OnCollisionStay(Collision&) {}
+    virtual void OnCollisionExit(Collision&) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;

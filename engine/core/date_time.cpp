@@ -61,7 +61,9 @@ DateTime DateTime::Now() {
     return clock ? clock() : SystemNow();
 }
 
-void DateTime::SetClock(std::function<DateTime()> clock) { ClockOverride() = std::move(clock); }
+void DateTime::SetClock(std::function<DateTime()> clock) {
+    ClockOverride() = std::move(clock);
+}
 
 int DateTime::year() const {
     int y, m, d;
@@ -78,10 +80,18 @@ int DateTime::day() const {
     CivilFromDays(seconds_ / 86400, y, m, d);
     return d;
 }
-int DateTime::hour() const { return static_cast<int>(seconds_ % 86400 / 3600); }
-int DateTime::minute() const { return static_cast<int>(seconds_ % 3600 / 60); }
-int DateTime::second() const { return static_cast<int>(seconds_ % 60); }
-DateTime DateTime::Date() const { return FromTicks(seconds_ - seconds_ % 86400); }
+int DateTime::hour() const {
+    return static_cast<int>(seconds_ % 86400 / 3600);
+}
+int DateTime::minute() const {
+    return static_cast<int>(seconds_ % 3600 / 60);
+}
+int DateTime::second() const {
+    return static_cast<int>(seconds_ % 60);
+}
+DateTime DateTime::Date() const {
+    return FromTicks(seconds_ - seconds_ % 86400);
+}
 
 std::string DateTime::ToString() const {
     char buf[32];

@@ -23,7 +23,7 @@ struct TimeSpan {
 };
 
 class DateTime {
-public:
+  public:
     DateTime() = default;  // 01/01/0001 00:00:00
     static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0,
                               int second = 0);
@@ -53,7 +53,7 @@ public:
     auto operator<=>(const DateTime&) const = default;
     int64_t secondsSinceYear1() const { return seconds_; }
 
-private:
+  private:
     static DateTime FromTicks(int64_t s) {
         DateTime d;
         d.seconds_ = s;

@@ -27,8 +27,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     random::InitState(config_.seed);
     dataDir_ = config_.dataDir.empty() ? files::DefaultDataDir() : config_.dataDir;
     files::SetDataDir(dataDir_);
-    assetDir_ = config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR)
-                                         : config_.assetDir;
+    assetDir_ =
+        config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR) : config_.assetDir;
     log::SetFile(dataDir_ / "dashfall.log");
     world_ = std::make_unique<World>();
     AddSubsystem(std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite"));
@@ -51,7 +51,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 void Engine::AdvanceTime() {
     TimeState& t = time_;
@@ -80,7 +82,8 @@ void Engine::Step() {
     if (t.timeScale > 0.f && t.fixedDeltaTime > 0.f) {
         t.accumulator += frameDelta;
         int steps = 0;
-        const int maxSteps = std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1);
+        const int maxSteps =
+            std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1);
         while (t.accumulator + 1e-7 >= t.fixedDeltaTime && steps < maxSteps) {
             t.inFixedStep = true;
             t.fixedTime += t.fixedDeltaTime;
@@ -117,7 +120,8 @@ void Engine::PaceFrame() {
     if (time_.targetFrameRate <= 0) return;
     const uint64_t frameMicros = 1000000ull / static_cast<uint64_t>(time_.targetFrameRate);
     const uint64_t spent = NowMicros() - lastTicks_;
-    if (spent < frameMicros) std::this_thread::sleep_for(std::chrono::microseconds(frameMicros - spent));
+    if (spent < frameMicros)
+        std::this_thread::sleep_for(std::chrono::microseconds(frameMicros - spent));
 }
 
 void Engine::RunFrames(int frames) {
@@ -140,26 +144,62 @@ void Engine::Run() {
     while (!quit_) Step();
 }
 
-void Engine::SetApplicationPaused(bool paused) { world_->SendApplicationPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+    world_->SendApplicationPause(paused);
+}
 
 // Time facade ------------------------------------------------------------------
 
-TimeState& Time::State() { return Engine::Current().time(); }
-float Time::time() { return static_cast<float>(State().time); }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-double Time::timeAsDouble() { return State().time; }
-double Time::unscaledTimeAsDouble() { return State().unscaledTime; }
-float Time::deltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float s) { State().fixedDeltaTime = std::max(0.0001f, s); }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.f, scale); }
-int64_t Time::frameCount() { return State().frameCount; }
-int Time::targetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-bool Time::vSync() { return State().vSync; }
-void Time::SetVSync(bool on) { State().vSync = on; }
+TimeState& Time::State() {
+    return Engine::Current().time();
+}
+float Time::time() {
+    return static_cast<float>(State().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(State().unscaledTime);
+}
+double Time::timeAsDouble() {
+    return State().time;
+}
+double Time::unscaledTimeAsDouble() {
+    return State().unscaledTime;
+}
+float Time::deltaTime() {
+    return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float s) {
+    State().fixedDeltaTime = std::max(0.0001f, s);
+}
+float Time::fixedTime() {
+    return static_cast<float>(State().fixedTime);
+}
+float Time::timeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.f, scale);
+}
+int64_t Time::frameCount() {
+    return State().frameCount;
+}
+int Time::targetFrameRate() {
+    return State().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+bool Time::vSync() {
+    return State().vSync;
+}
+void Time::SetVSync(bool on) {
+    State().vSync = on;
+}
 
 }  // namespace engine

@@ -29,34 +29,34 @@
 namespace engine {
 
 struct EngineConfig {
-    bool headless = true;               // no window, null renderer, silent audio
+    bool headless = true;  // no window, null renderer, silent audio
     float headlessFrameTime = 1.f / 60.f;
     uint32_t seed = 12345;
-    std::filesystem::path dataDir;      // empty: $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall
-    std::filesystem::path assetDir;     // empty: the packaged assets
+    std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall
+    std::filesystem::path assetDir;  // empty: the packaged assets
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string title = "Dashfall";
-    bool installPlatform = true;        // add the platform subsystems (tests may skip)
+    bool installPlatform = true;  // add the platform subsystems (tests may skip)
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();      // asserts that an engine lives
+    static Engine& Current();  // asserts that an engine lives
     static Engine* TryCurrent();
 
     // Loop -----------------------------------------------------------------------
-    void Step();                   // one frame
+    void Step();  // one frame
     void RunFrames(int frames);
     void RunSeconds(float seconds);  // headless: frames of headlessFrameTime
     // Steps until `done` returns true or `maxFrames` pass; true if `done` was reached.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
-    void Run();                    // until Quit (window closed)
+    void Run();  // until Quit (window closed)
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     // App sent to / back from the background: OnApplicationPause on every component.
@@ -84,7 +84,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     void AdvanceTime();
     template <class F>
     void ForEachSubsystem(F&& f);

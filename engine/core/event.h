@@ -12,7 +12,7 @@ using ListenerId = uint64_t;  // 0 means none
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // `owner` lets a component drop all its listeners at once (UnsubscribeOwner).
@@ -59,7 +59,7 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         const void* owner;

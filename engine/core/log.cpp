@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* Prefix(Level level) {
     switch (level) {
-        case Level::Warning: return "W ";
-        case Level::Error: return "E ";
-        default: return "I ";
+        case Level::Warning:
+            return "W ";
+        case Level::Error:
+            return "E ";
+        default:
+            return "I ";
     }
 }
 
@@ -49,9 +52,15 @@ void Write(Level level, std::string_view message) {
     for (auto& fn : copy) fn(level, message);
 }
 
-void Info(std::string_view message) { Write(Level::Info, message); }
-void Warning(std::string_view message) { Write(Level::Warning, message); }
-void Error(std::string_view message) { Write(Level::Error, message); }
+void Info(std::string_view message) {
+    Write(Level::Info, message);
+}
+void Warning(std::string_view message) {
+    Write(Level::Warning, message);
+}
+void Error(std::string_view message) {
+    Write(Level::Error, message);
+}
 
 int AddListener(Listener listener) {
     LogState& s = State();

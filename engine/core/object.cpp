@@ -17,8 +17,12 @@ ObjectStore::ObjectStore() {
     serial_ = nextSerial++;
 }
 
-ObjectStore* ObjectStore::Current() { return g_currentStore; }
-void ObjectStore::SetCurrent(ObjectStore* store) { g_currentStore = store; }
+ObjectStore* ObjectStore::Current() {
+    return g_currentStore;
+}
+void ObjectStore::SetCurrent(ObjectStore* store) {
+    g_currentStore = store;
+}
 
 ObjectId ObjectStore::Register(Object* object) {
     assert(object && !object->id_);

@@ -17,14 +17,14 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
     ObjectId id() const { return id_; }
 
-private:
+  private:
     friend class ObjectStore;
     ObjectId id_;
 };
@@ -32,7 +32,7 @@ private:
 // The object store: owns nothing, maps ids to live objects. Objects register on creation
 // and unregister on destruction; slots are reused with a bumped generation.
 class ObjectStore {
-public:
+  public:
     ObjectId Register(Object* object);
     void Unregister(Object* object);
     Object* Resolve(ObjectId id) const;
@@ -43,7 +43,7 @@ public:
     static ObjectStore* Current();
     static void SetCurrent(ObjectStore* store);
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -57,7 +57,7 @@ private:
 // Weak handle: reads as empty once the object it names has been destroyed.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* object) : id_(object ? object->id() : ObjectId{}) {}  // NOLINT: implicit by design
     T* Get() const {
@@ -72,7 +72,7 @@ public:
     ObjectId id() const { return id_; }
     void Reset() { id_ = {}; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -22,7 +22,9 @@ void InitState(uint32_t seed) {
     State().gen.seed(seed);
 }
 
-uint32_t Seed() { return State().seed; }
+uint32_t Seed() {
+    return State().seed;
+}
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

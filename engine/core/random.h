@@ -10,9 +10,9 @@ namespace engine::random {
 void InitState(uint32_t seed);
 uint32_t Seed();
 
-int Range(int minInclusive, int maxExclusive);   // min when max <= min
+int Range(int minInclusive, int maxExclusive);  // min when max <= min
 float Range(float minInclusive, float maxInclusive);
-float Value();                                   // [0, 1]
+float Value();  // [0, 1]
 glm::vec2 InsideUnitCircle();
 glm::vec3 InsideUnitSphere();
 

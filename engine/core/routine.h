@@ -29,13 +29,13 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, EndOfFrame, 
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;            // target time for the timed waits
-    int64_t frame = 0;           // frame in which the wait began
+    double until = 0;   // target time for the timed waits
+    int64_t frame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         std::coroutine_handle<promise_type> child;
@@ -73,7 +73,7 @@ public:
     Handle handle() const { return handle_; }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

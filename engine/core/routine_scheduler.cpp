@@ -72,11 +72,16 @@ bool RoutineScheduler::Ready(const WaitState& w, bool endOfFrame) {
     if (Time::frameCount() <= w.frame) return false;  // every wait takes at least a frame
     constexpr double kEpsilon = 1e-6;
     switch (w.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return Time::timeAsDouble() + kEpsilon >= w.until;
-        case WaitKind::RealSeconds: return Time::unscaledTimeAsDouble() + kEpsilon >= w.until;
-        case WaitKind::Until: return !w.predicate || w.predicate();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return Time::timeAsDouble() + kEpsilon >= w.until;
+        case WaitKind::RealSeconds:
+            return Time::unscaledTimeAsDouble() + kEpsilon >= w.until;
+        case WaitKind::Until:
+            return !w.predicate || w.predicate();
+        default:
+            return false;
     }
 }
 

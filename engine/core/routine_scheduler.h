@@ -11,7 +11,7 @@ class Component;
 class GameObject;
 
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
     RoutineId Start(Component& owner, Routine routine);
     void Stop(RoutineId id);
@@ -22,7 +22,7 @@ public:
     void Resume(bool endOfFrame);
     size_t ActiveCount() const;
 
-private:
+  private:
     struct Entry {
         RoutineId id = 0;
         ObjectId owner;

@@ -15,7 +15,9 @@ void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build
     scenes_.push_back({{buildIndex, std::move(name)}, std::move(builder)});
 }
 
-bool SceneManager::IsRegistered(int buildIndex) const { return FindEntry(buildIndex) != nullptr; }
+bool SceneManager::IsRegistered(int buildIndex) const {
+    return FindEntry(buildIndex) != nullptr;
+}
 
 const SceneManager::Entry* SceneManager::FindEntry(int buildIndex) const {
     for (auto& e : scenes_)

@@ -23,7 +23,7 @@ struct SceneInfo {
 using SceneBuilder = std::function<void(World&)>;
 
 class SceneManager {
-public:
+  public:
     void Register(int buildIndex, std::string name, SceneBuilder builder);
     bool IsRegistered(int buildIndex) const;
 
@@ -42,7 +42,7 @@ public:
     // Engine: performs a pending load now. Returns true if a scene was loaded.
     bool ProcessPending(World& world);
 
-private:
+  private:
     struct Entry {
         SceneInfo info;
         SceneBuilder builder;

@@ -7,9 +7,9 @@ namespace engine {
 class Engine;
 
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}            // before Start/FixedUpdate: poll input, window
+    virtual void BeginFrame() {}             // before Start/FixedUpdate: poll input, window
     virtual void FixedStep(float /*dt*/) {}  // after each FixedUpdate pass: physics step
     virtual void AfterFixedStep() {}         // after every FixedStep: trigger callbacks
     virtual void Render() {}                 // after LateUpdate

@@ -6,23 +6,23 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;               // scaled seconds since start
-    double unscaledTime = 0;       // real (or, headless, simulated) seconds since start
-    double fixedTime = 0;          // scaled time of the last fixed step
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // real (or, headless, simulated) seconds since start
+    double fixedTime = 0;     // scaled time of the last fixed step
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;  // scaled seconds per fixed step
     float timeScale = 1;
     float maximumDeltaTime = 0.3333f;  // a long hitch runs at most this much scaled time
     int64_t frameCount = 0;
-    int targetFrameRate = -1;      // -1: as fast as vsync allows
+    int targetFrameRate = -1;  // -1: as fast as vsync allows
     bool vSync = true;
     bool inFixedStep = false;
     double accumulator = 0;
 };
 
 class Time {
-public:
+  public:
     static float time();
     static float unscaledTime();
     static double timeAsDouble();

@@ -16,8 +16,8 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                      glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::toMat4(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
@@ -36,9 +36,15 @@ void Transform::SetPosition(const glm::vec3& p) {
 void Transform::SetRotation(const glm::quat& r) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r;
 }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
-void Transform::Rotate(const glm::vec3& d) { localRotation_ = localRotation_ * glm::quat(glm::radians(d)); }
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(glm::quat(glm::radians(d)));
+}
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
+void Transform::Rotate(const glm::vec3& d) {
+    localRotation_ = localRotation_ * glm::quat(glm::radians(d));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.f));

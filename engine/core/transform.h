@@ -12,7 +12,7 @@
 namespace engine {
 
 class Transform final : public Component {
-public:
+  public:
     // Local space --------------------------------------------------------------
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -51,7 +51,7 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& root();
 
-private:
+  private:
     friend class World;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};

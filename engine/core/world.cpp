@@ -8,7 +8,9 @@ namespace engine {
 
 World::World() = default;
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -92,12 +94,12 @@ void World::SyncComponentState(Component& c) {
 
 // Phases walk by index over the count at entry: components added meanwhile wait for the
 // next phase, and destroyed ones stay in the list (flagged) until the end of the frame.
-#define DASHFALL_WALK(body)                                                  \
-    const size_t count = components_.size();                                 \
-    for (size_t i = 0; i < count; ++i) {                                     \
-        Component* c = components_[i];                                       \
-        if (!c || c->destroyPending_ || !c->enableNotified_) continue;       \
-        body;                                                                \
+#define DASHFALL_WALK(body)                                            \
+    const size_t count = components_.size();                           \
+    for (size_t i = 0; i < count; ++i) {                               \
+        Component* c = components_[i];                                 \
+        if (!c || c->destroyPending_ || !c->enableNotified_) continue; \
+        body;                                                          \
     }
 
 void World::RunStarts() {
@@ -110,9 +112,15 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedUpdate() { DASHFALL_WALK(if (c->started_) c->FixedUpdate()) }
-void World::RunUpdate() { DASHFALL_WALK(if (c->started_) c->Update()) }
-void World::RunLateUpdate() { DASHFALL_WALK(if (c->started_) c->LateUpdate()) }
+void World::RunFixedUpdate() {
+    DASHFALL_WALK(if (c->started_) c->FixedUpdate())
+}
+void World::RunUpdate() {
+    DASHFALL_WALK(if (c->started_) c->Update())
+}
+void World::RunLateUpdate() {
+    DASHFALL_WALK(if (c->started_) c->LateUpdate())
+}
 
 void World::SendApplicationPause(bool paused) {
     DASHFALL_WALK(c->OnApplicationPause(paused))
@@ -207,8 +215,8 @@ void World::DestroySceneObjects() {
         if (!o->kept_ && !o->transform().parent()) roots.push_back(o.get());
     for (GameObject* o : roots) MarkDestroy(*o);
     for (GameObject* o : roots) {
-        auto alive = std::find_if(objects_.begin(), objects_.end(),
-                                  [o](auto& p) { return p.get() == o; });
+        auto alive =
+            std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
         if (alive != objects_.end()) DestroyNow(*o);
     }
     FlushDestroys();

@@ -17,7 +17,7 @@ namespace engine {
 using ObjectTemplate = std::function<GameObject&(World&)>;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -39,8 +39,9 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_ &&
-                                                (includeInactive || c->gameObject().activeInHierarchy()))
+            if (auto* t = dynamic_cast<T*>(c);
+                t && !c->destroyPending_ &&
+                (includeInactive || c->gameObject().activeInHierarchy()))
                 return t;
         return nullptr;
     }
@@ -48,8 +49,9 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_ &&
-                                                (includeInactive || c->gameObject().activeInHierarchy()))
+            if (auto* t = dynamic_cast<T*>(c);
+                t && !c->destroyPending_ &&
+                (includeInactive || c->gameObject().activeInHierarchy()))
                 out.push_back(t);
         return out;
     }
@@ -70,7 +72,7 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void OnComponentAdded(Component& c);

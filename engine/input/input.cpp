@@ -19,12 +19,16 @@ void Input::FeedPointerDown(glm::vec2 p) {
     position_ = p;
     pendingDown_ = true;
 }
-void Input::FeedPointerMove(glm::vec2 p) { position_ = p; }
+void Input::FeedPointerMove(glm::vec2 p) {
+    position_ = p;
+}
 void Input::FeedPointerUp(glm::vec2 p) {
     position_ = p;
     pendingUp_ = true;
 }
-void Input::FeedKeyDown(Key key) { pendingKeys_.push_back(key); }
+void Input::FeedKeyDown(Key key) {
+    pendingKeys_.push_back(key);
+}
 
 void Input::Script(std::vector<ScriptedPointer> actions) {
     for (auto& a : actions) script_.push_back(a);
@@ -38,9 +42,15 @@ void Input::BeginFrame() {
         const ScriptedPointer a = script_.front();
         script_.pop_front();
         switch (a.action) {
-            case ScriptedPointer::Action::Down: FeedPointerDown(a.position); break;
-            case ScriptedPointer::Action::Move: FeedPointerMove(a.position); break;
-            case ScriptedPointer::Action::Up: FeedPointerUp(a.position); break;
+            case ScriptedPointer::Action::Down:
+                FeedPointerDown(a.position);
+                break;
+            case ScriptedPointer::Action::Move:
+                FeedPointerMove(a.position);
+                break;
+            case ScriptedPointer::Action::Up:
+                FeedPointerUp(a.position);
+                break;
         }
     }
     down_ = pendingDown_ && !held_;

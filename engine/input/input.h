@@ -18,13 +18,13 @@ enum class Key { Unknown, Escape, F1, F2, F3, Backquote, Space, Return, D };
 // One scripted pointer action, applied at the start of the frame it is due.
 struct ScriptedPointer {
     enum class Action { Down, Move, Up };
-    int64_t frame;      // frame number (Time::frameCount) at which it applies
+    int64_t frame;  // frame number (Time::frameCount) at which it applies
     Action action;
     glm::vec2 position;
 };
 
 class Input final : public Subsystem {
-public:
+  public:
     static Input* Current();  // of the live engine; null when not installed
 
     // Reading (game code) --------------------------------------------------------
@@ -48,7 +48,7 @@ public:
     void BeginFrame() override;  // applies scripted actions, clears last frame's edges
     void EndFrame() override;
 
-private:
+  private:
     bool down_ = false, held_ = false, up_ = false;
     bool pendingDown_ = false, pendingUp_ = false;
     glm::vec2 position_{0.f};

@@ -19,12 +19,12 @@ struct Quad2D {
 };
 
 class DrawList2D {
-public:
+  public:
     void Clear() { quads_.clear(); }
     void Add(const Quad2D& q) { quads_.push_back(q); }
     const std::vector<Quad2D>& quads() const { return quads_; }
 
-private:
+  private:
     std::vector<Quad2D> quads_;
 };
 

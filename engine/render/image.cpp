@@ -22,11 +22,10 @@ std::shared_ptr<Image> Image::Solid(int w, int h, glm::vec4 c) {
     img->width = std::max(1, w);
     img->height = std::max(1, h);
     img->pixels.resize(static_cast<size_t>(img->width) * img->height * 4);
-    const uint8_t px[4] = {
-        static_cast<uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f),
-        static_cast<uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f),
-        static_cast<uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f),
-        static_cast<uint8_t>(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f)};
+    const uint8_t px[4] = {static_cast<uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f),
+                           static_cast<uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f),
+                           static_cast<uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f),
+                           static_cast<uint8_t>(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f)};
     for (size_t i = 0; i < img->pixels.size(); i += 4) std::copy(px, px + 4, &img->pixels[i]);
     return img;
 }

@@ -35,7 +35,9 @@ void SetDataDir(const std::filesystem::path& dir) {
     if (ec) log::Warning("[files] cannot create data folder " + dir.string() + ": " + ec.message());
 }
 
-std::filesystem::path DataPath(std::string_view fileName) { return DataDir() / fileName; }
+std::filesystem::path DataPath(std::string_view fileName) {
+    return DataDir() / fileName;
+}
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -21,7 +21,7 @@ namespace {
 
 // One prepared statement for the length of a call.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
     }
@@ -35,7 +35,7 @@ public:
     }
     void Bind(int i, int value) { sqlite3_bind_int(stmt_, i, value); }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -64,9 +64,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     db_.reset();
     std::error_code ec;
     if (std::filesystem::exists(file_, ec)) movedAside_ = files::MoveAside(file_);
-    log::Warning("[prefs] preference store " + file_.string() +
-                 " was unreadable; moved aside to " + movedAside_.string() +
-                 " and started a fresh one");
+    log::Warning("[prefs] preference store " + file_.string() + " was unreadable; moved aside to " +
+                 movedAside_.string() + " and started a fresh one");
     if (!Open()) log::Error("[prefs] cannot create preference store " + file_.string());
 }
 
@@ -180,17 +179,36 @@ PreferenceStore* StoreForWrite(std::string_view key) {
 }
 }  // namespace
 
-int PlayerPrefs::GetInt(std::string_view k, int d) { auto* s = Store(); return s ? s->GetInt(k, d) : d; }
-void PlayerPrefs::SetInt(std::string_view k, int v) { if (auto* s = StoreForWrite(k)) s->SetInt(k, v); }
-float PlayerPrefs::GetFloat(std::string_view k, float d) { auto* s = Store(); return s ? s->GetFloat(k, d) : d; }
-void PlayerPrefs::SetFloat(std::string_view k, float v) { if (auto* s = StoreForWrite(k)) s->SetFloat(k, v); }
+int PlayerPrefs::GetInt(std::string_view k, int d) {
+    auto* s = Store();
+    return s ? s->GetInt(k, d) : d;
+}
+void PlayerPrefs::SetInt(std::string_view k, int v) {
+    if (auto* s = StoreForWrite(k)) s->SetInt(k, v);
+}
+float PlayerPrefs::GetFloat(std::string_view k, float d) {
+    auto* s = Store();
+    return s ? s->GetFloat(k, d) : d;
+}
+void PlayerPrefs::SetFloat(std::string_view k, float v) {
+    if (auto* s = StoreForWrite(k)) s->SetFloat(k, v);
+}
 std::string PlayerPrefs::GetString(std::string_view k, std::string_view d) {
     auto* s = Store();
     return s ? s->GetString(k, d) : std::string(d);
 }
-void PlayerPrefs::SetString(std::string_view k, std::string_view v) { if (auto* s = StoreForWrite(k)) s->SetString(k, v); }
-bool PlayerPrefs::HasKey(std::string_view k) { auto* s = Store(); return s && s->HasKey(k); }
-void PlayerPrefs::DeleteKey(std::string_view k) { if (auto* s = Store()) s->DeleteKey(k); }
-void PlayerPrefs::DeleteAll() { if (auto* s = Store()) s->DeleteAll(); }
+void PlayerPrefs::SetString(std::string_view k, std::string_view v) {
+    if (auto* s = StoreForWrite(k)) s->SetString(k, v);
+}
+bool PlayerPrefs::HasKey(std::string_view k) {
+    auto* s = Store();
+    return s && s->HasKey(k);
+}
+void PlayerPrefs::DeleteKey(std::string_view k) {
+    if (auto* s = Store()) s->DeleteKey(k);
+}
+void PlayerPrefs::DeleteAll() {
+    if (auto* s = Store()) s->DeleteAll();
+}
 
 }  // namespace engine

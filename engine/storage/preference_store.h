@@ -14,7 +14,7 @@
 namespace engine {
 
 class PreferenceStore final : public Subsystem {
-public:
+  public:
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore() override;
 
@@ -32,7 +32,7 @@ public:
     // Where a damaged database was moved at open (empty when it was fine).
     const std::filesystem::path& movedAside() const { return movedAside_; }
 
-private:
+  private:
     struct Db;
     enum class Type { Int = 0, Float = 1, String = 2 };
     bool Open();
@@ -47,7 +47,7 @@ private:
 // Static facade over the live engine's store (the game's "PlayerPrefs"). Safe to call
 // without an engine: reads give defaults, writes are dropped with a warning.
 class PlayerPrefs {
-public:
+  public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.f);

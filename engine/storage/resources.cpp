@@ -25,7 +25,9 @@ std::optional<std::filesystem::path> Locate(std::string_view path) {
     return std::nullopt;
 }
 
-bool Exists(std::string_view path) { return Locate(path).has_value(); }
+bool Exists(std::string_view path) {
+    return Locate(path).has_value();
+}
 
 std::optional<std::string> LoadText(std::string_view path) {
     auto file = Locate(path);

@@ -15,8 +15,8 @@ TEST(EventTest, SubscribeUnsubscribeWhileRaising) {
     engine::ListenerId second = 0;
     ev.Subscribe([&](int v) {
         calls.push_back("first" + std::to_string(v));
-        ev.Unsubscribe(second);                                   // removes a later listener
-        ev.Subscribe([&](int) { calls.push_back("added"); });     // joins from the next raise
+        ev.Unsubscribe(second);                                // removes a later listener
+        ev.Subscribe([&](int) { calls.push_back("added"); });  // joins from the next raise
     });
     second = ev.Subscribe([&](int) { calls.push_back("second"); });
     ev.Raise(1);
@@ -54,7 +54,7 @@ struct Marker : engine::Component {
 };
 
 class SceneTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         auto& scenes = eng().scenes();
@@ -62,7 +62,8 @@ protected:
             w.CreateObject("boot-object").AddComponent<Marker>(&destroyed);
         });
         scenes.Register(2, "GamePlay", [](engine::World& w) { w.CreateObject("arena"); });
-        scenes.sceneLoaded.Subscribe([this](const engine::SceneInfo& s) { loaded.push_back(s.name); });
+        scenes.sceneLoaded.Subscribe(
+            [this](const engine::SceneInfo& s) { loaded.push_back(s.name); });
     }
     int destroyed = 0;
     std::vector<std::string> loaded;

@@ -17,7 +17,7 @@ using testsupport::HeadlessTest;
 struct Host : engine::Component {};
 
 class RoutineTest : public HeadlessTest {
-protected:
+  protected:
     Host& host() {
         if (!host_) host_ = &world().CreateObject("host").AddComponent<Host>();
         return *host_;

@@ -33,10 +33,10 @@
 
 namespace {
 
+using engine::PlayerPrefs;
 using gameplay::GameManager;
 using gameplay::GamePlay;
 using gameplay::GamePlayManager;
-using engine::PlayerPrefs;
 
 struct LogLine {
     int64_t frame;
@@ -45,13 +45,13 @@ struct LogLine {
 };
 
 class FlowTest : public testsupport::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         listener_ = engine::log::AddListener([this](engine::log::Level, std::string_view line) {
             if (engine::Engine::TryCurrent())
-                lines.push_back({engine::Time::frameCount(), engine::Time::timeAsDouble(),
-                                 std::string(line)});
+                lines.push_back(
+                    {engine::Time::frameCount(), engine::Time::timeAsDouble(), std::string(line)});
         });
         NewRun();
     }
@@ -246,8 +246,7 @@ struct TimingCase {
     std::vector<int> adAfterBattle;  // ranked battles after which an interstitial shows
 };
 
-class InterstitialTimingTest : public FlowTest, public ::testing::WithParamInterface<TimingCase> {
-};
+class InterstitialTimingTest : public FlowTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(InterstitialTimingTest, AdvertsFollowTheRemoteTiming) {
     const TimingCase c = GetParam();
@@ -368,8 +367,8 @@ TEST_F(FlowTest, BootAgainMakesANewControllerAndSkipsAnalyticsStartUp) {
     Launch();
     GameManager::Boot();
     loads.clear();
-    ASSERT_TRUE(eng().RunUntil(
-        [this] { return !loads.empty() && loads.back() == "Lobby"; }, 60 * 20));
+    ASSERT_TRUE(
+        eng().RunUntil([this] { return !loads.empty() && loads.back() == "Lobby"; }, 60 * 20));
     EXPECT_EQ(loads.front(), "Boot");
     EXPECT_NE(GameManager::Instance(), nullptr);
 }

@@ -8,9 +8,9 @@ namespace testsupport {
 
 std::filesystem::path MakeTempDir(const std::string& tag) {
     static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("dashfall-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                std::to_string(counter++));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("dashfall-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

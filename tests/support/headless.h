@@ -14,7 +14,7 @@ namespace testsupport {
 std::filesystem::path MakeTempDir(const std::string& tag);
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartEngine(); }
     void TearDown() override {
         engine_.reset();

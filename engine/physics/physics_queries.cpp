@@ -1,0 +1,248 @@
+// Ray casts, sphere casts and sphere overlaps against the world.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/internal/world_impl.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace physics_internal {
+namespace {
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A usable cast: finite origin, non-zero finite direction, distance >= 0 (NaN is not).
+bool ValidCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
+    return Finite(origin) && Finite(direction) && glm::dot(direction, direction) > 1e-12f &&
+           maxDistance >= 0.f;
+}
+
+struct Found {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+    btVector3 point;  // sweeps only
+};
+
+const BodyRecord* RecordOfProxy(const btBroadphaseProxy* proxy) {
+    return RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+bool MayHit(const BodyRecord* rec, uint32_t mask, bool triggers) {
+    return rec && (rec->layerBits & mask) != 0 && (triggers || !rec->trigger);
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    RayCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<Found>* all)
+        : world(w), mask(m), triggers(t), hits(all) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayHit(RecordOfProxy(proxy), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const BodyRecord* rec = RecordOf(r.m_collisionObject);
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = rec ? rec->ColliderAt(child) : nullptr;
+        if (!world.AcceptsHit(c, mask, triggers)) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        if (n.length2() > 0.f) n.normalize();
+        if (hits) {  // keep the full length so that every collider along the ray is seen
+            hits->push_back({c, r.m_hitFraction, n, btVector3()});
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        best = {c, r.m_hitFraction, n, btVector3()};
+        return r.m_hitFraction;
+    }
+    const WorldImpl& world;
+    uint32_t mask;
+    bool triggers;
+    std::vector<Found>* hits;
+    Found best{nullptr, 1.f, btVector3(), btVector3()};
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const WorldImpl& w, uint32_t m, bool t, const std::vector<Collider*>& skip)
+        : world(w), mask(m), triggers(t), startOverlaps(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayHit(RecordOfProxy(proxy), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const BodyRecord* rec = RecordOf(r.m_hitCollisionObject);
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = rec ? rec->ColliderAt(child) : nullptr;
+        if (!world.AcceptsHit(c, mask, triggers)) return m_closestHitFraction;
+        if (std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
+            return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        if (n.length2() > 0.f) n.normalize();
+        m_closestHitFraction = r.m_hitFraction;
+        best = {c, r.m_hitFraction, n, r.m_hitPointLocal};  // Bullet's "local" point is world
+        return r.m_hitFraction;
+    }
+    const WorldImpl& world;
+    uint32_t mask;
+    bool triggers;
+    const std::vector<Collider*>& startOverlaps;
+    Found best{nullptr, 1.f, btVector3(), btVector3()};
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const WorldImpl& w, uint32_t m, bool t, const btCollisionObject& p,
+                    std::vector<Collider*>& o)
+        : world(w), mask(m), triggers(t), probe(p), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayHit(RecordOfProxy(proxy), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        const bool zeroIsProbe = w0->getCollisionObject() == &probe;
+        const btCollisionObjectWrapper* hit = zeroIsProbe ? w1 : w0;
+        const BodyRecord* rec = RecordOf(hit->getCollisionObject());
+        Collider* c = rec ? rec->ColliderAt(zeroIsProbe ? i1 : i0) : nullptr;
+        if (world.AcceptsHit(c, mask, triggers)) out.push_back(c);
+        return 0.f;
+    }
+    const WorldImpl& world;
+    uint32_t mask;
+    bool triggers;
+    const btCollisionObject& probe;
+    std::vector<Collider*>& out;
+};
+
+RaycastHit MakeHit(Collider* c, const glm::vec3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    h.point = point;
+    h.normal = ToGlm(normal);
+    h.distance = distance;
+    h.collider = c;
+    h.rigidbody = c->attachedRigidbody();
+    return h;
+}
+
+void SortById(std::vector<Collider*>& v) {
+    std::sort(v.begin(), v.end(),
+              [](const Collider* a, const Collider* b) { return a->id().index < b->id().index; });
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+void WorldImpl::PrepareQuery() {
+    Flush();
+    if (autoSyncTransforms) SyncBeforeStep(false);
+}
+
+bool WorldImpl::AcceptsHit(const Collider* c, uint32_t mask, bool triggers) const {
+    return c && c->physics_ == this && (LayerBit(c->gameObject().layer()) & mask) != 0 &&
+           (triggers || !c->isTrigger());
+}
+
+size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                          uint32_t mask, bool triggers) {
+    out.clear();
+    if (!Finite(center) || !(radius >= 0.f) || !std::isfinite(radius)) return 0;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, glm::quat(1.f, 0.f, 0.f, 0.f)));
+    OverlapCallback cb(*this, mask, triggers, probe, out);
+    world.contactTest(&probe, cb);
+    SortById(out);
+    return out.size();
+}
+
+}  // namespace physics_internal
+
+using physics_internal::Found;
+using physics_internal::ToBt;
+using physics_internal::ToGlm;
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, uint32_t layerMask,
+                                                QueryTriggerInteraction triggers) {
+    if (!physics_internal::ValidCast(origin, direction, maxDistance)) return std::nullopt;
+    impl_->PrepareQuery();
+    const glm::vec3 d = glm::normalize(direction);
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
+    physics_internal::RayCallback cb(*impl_, layerMask, impl_->HitsTriggers(triggers), nullptr);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.best.collider) return std::nullopt;
+    const float distance = cb.best.fraction * length;
+    return physics_internal::MakeHit(cb.best.collider, origin + d * distance, cb.best.normal,
+                                     distance);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    if (!physics_internal::ValidCast(origin, direction, maxDistance)) return out;
+    impl_->PrepareQuery();
+    const glm::vec3 d = glm::normalize(direction);
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    std::vector<Found> found;
+    physics_internal::RayCallback cb(*impl_, layerMask, impl_->HitsTriggers(triggers), &found);
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + d * length), cb);
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    for (const Found& f : found) {
+        const bool seen = std::any_of(
+            out.begin(), out.end(), [&f](const RaycastHit& h) { return h.collider == f.collider; });
+        if (seen) continue;
+        const float distance = f.fraction * length;
+        out.push_back(
+            physics_internal::MakeHit(f.collider, origin + d * distance, f.normal, distance));
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    if (!physics_internal::ValidCast(origin, direction, maxDistance) || !(radius >= 0.f) ||
+        !std::isfinite(radius))
+        return std::nullopt;
+    impl_->PrepareQuery();
+    physics_internal::WorldImpl& w = *impl_;
+    const bool hitTriggers = w.HitsTriggers(triggers);
+    // Casts report what the sphere moves into, not what it starts in.
+    w.Overlap(origin, radius, w.startOverlaps, layerMask, hitTriggers);
+    const glm::vec3 d = glm::normalize(direction);
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    btSphereShape sphere(radius);
+    const glm::quat none(1.f, 0.f, 0.f, 0.f);
+    physics_internal::SweepCallback cb(w, layerMask, hitTriggers, w.startOverlaps);
+    w.world.convexSweepTest(&sphere, ToBt(origin, none), ToBt(origin + d * length, none), cb);
+    if (!cb.best.collider) return std::nullopt;
+    return physics_internal::MakeHit(cb.best.collider, ToGlm(cb.best.point), cb.best.normal,
+                                     cb.best.fraction * length);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, out, layerMask, triggers);
+    return out;
+}
+
+size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                   std::vector<Collider*>& out, uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+    impl_->PrepareQuery();
+    return impl_->Overlap(center, radius, out, layerMask, impl_->HitsTriggers(triggers));
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/ui/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+constexpr int kFirstAtlasSize = 256;
+constexpr int kMaxAtlasSize = 4096;
+}  // namespace
+
+struct FontFace::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float unitsPerEm = 1.f;  // font units in one em
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+struct FontFace::SizedAtlas {
+    Image image;
+    float scale = 1.f;  // font units -> pixels at this size
+    glm::ivec2 pen{1, 1};
+    int rowHeight = 0;
+    bool fullWarned = false;
+    std::unordered_map<int, AtlasGlyph> glyphs;
+};
+
+std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log::Warning("[ui] font file '" + path.string() + "' cannot be read; text is not drawn");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+        log::Warning("[ui] '" + path.string() + "' is not a TrueType font; text is not drawn");
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+    impl->unitsPerEm = 1.f / stbtt_ScaleForMappingEmToPixels(&impl->info, 1.f);
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->name_ = path.filename().string();
+    face->impl_ = std::move(impl);
+    return face;
+}
+
+FontFace::~FontFace() = default;
+
+float FontFace::Ascent(float em) const {
+    return impl_->ascent * em / impl_->unitsPerEm;
+}
+float FontFace::Descent(float em) const {
+    return impl_->descent * em / impl_->unitsPerEm;
+}
+float FontFace::LineGap(float em) const {
+    return impl_->lineGap * em / impl_->unitsPerEm;
+}
+
+int FontFace::GlyphIndex(char32_t cp) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+}
+
+float FontFace::Advance(int glyph, float em) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    return advance * em / impl_->unitsPerEm;
+}
+
+float FontFace::Kerning(int left, int right, float em) const {
+    return stbtt_GetGlyphKernAdvance(&impl_->info, left, right) * em / impl_->unitsPerEm;
+}
+
+FontFace::SizedAtlas& FontFace::AtlasFor(int pixelSize) {
+    auto it = atlases_.find(pixelSize);
+    if (it != atlases_.end()) return it->second;
+    SizedAtlas& a = atlases_[pixelSize];
+    a.scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
+    a.image.width = a.image.height = kFirstAtlasSize;
+    a.image.pixels.assign(static_cast<size_t>(kFirstAtlasSize) * kFirstAtlasSize * 4, 255);
+    for (size_t i = 3; i < a.image.pixels.size(); i += 4) a.image.pixels[i] = 0;
+    // Most UI text is ASCII: bake it at once so that first frames upload one texture.
+    for (char32_t cp = 32; cp < 127; ++cp) Glyph(GlyphIndex(cp), pixelSize);
+    return a;
+}
+
+const Image& FontFace::Atlas(int pixelSize) {
+    return AtlasFor(pixelSize).image;
+}
+
+bool FontFace::Place(SizedAtlas& a, glm::ivec2 size, glm::ivec2& pos) {
+    for (;;) {
+        if (a.pen.x + size.x + 1 > a.image.width) {
+            a.pen = {1, a.pen.y + a.rowHeight + 1};
+            a.rowHeight = 0;
+        }
+        if (a.pen.x + size.x + 1 <= a.image.width && a.pen.y + size.y + 1 <= a.image.height) {
+            pos = a.pen;
+            a.pen.x += size.x + 1;
+            a.rowHeight = std::max(a.rowHeight, size.y);
+            return true;
+        }
+        // Grow: height first, then width; old glyphs keep their pixel positions.
+        const int newW = a.image.height > a.image.width ? a.image.width * 2 : a.image.width;
+        const int newH = a.image.height > a.image.width ? a.image.height : a.image.height * 2;
+        if (newW > kMaxAtlasSize || newH > kMaxAtlasSize) return false;
+        std::vector<uint8_t> grown(static_cast<size_t>(newW) * newH * 4, 255);
+        for (size_t i = 3; i < grown.size(); i += 4) grown[i] = 0;
+        for (int y = 0; y < a.image.height; ++y)
+            std::copy_n(&a.image.pixels[static_cast<size_t>(y) * a.image.width * 4],
+                        a.image.width * 4, &grown[static_cast<size_t>(y) * newW * 4]);
+        a.image.pixels = std::move(grown);
+        a.image.width = newW;
+        a.image.height = newH;
+        ++a.image.version;
+        ++generation_;
+    }
+}
+
+const AtlasGlyph& FontFace::Glyph(int glyph, int pixelSize) {
+    SizedAtlas& a = AtlasFor(pixelSize);
+    auto it = a.glyphs.find(glyph);
+    if (it != a.glyphs.end()) return it->second;
+    AtlasGlyph g;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, a.scale, a.scale, &x0, &y0, &x1, &y1);
+    const glm::ivec2 size(x1 - x0, y1 - y0);
+    if (size.x > 0 && size.y > 0) {
+        glm::ivec2 pos;
+        if (Place(a, size, pos)) {
+            scratch_.assign(static_cast<size_t>(size.x) * size.y, 0);
+            stbtt_MakeGlyphBitmap(&impl_->info, scratch_.data(), size.x, size.y, size.x, a.scale,
+                                  a.scale, glyph);
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    a.image
+                        .pixels[(static_cast<size_t>(pos.y + y) * a.image.width + pos.x + x) * 4 +
+                                3] = scratch_[static_cast<size_t>(y) * size.x + x];
+            ++a.image.version;
+            g.offset = {x0, y0};
+            g.size = size;
+            g.atlasPos = pos;
+        } else if (!a.fullWarned) {
+            a.fullWarned = true;
+            log::Warning("[ui] glyph atlas of " + name_ + " at " + std::to_string(pixelSize) +
+                         " px is full; further glyphs are not drawn");
+        }
+    }
+    return a.glyphs.emplace(glyph, g).first->second;
+}
+
+// Library -----------------------------------------------------------------------------
+
+FontLibrary::FontLibrary(std::filesystem::path fontDir) : dir_(std::move(fontDir)) {}
+FontLibrary::~FontLibrary() = default;
+
+FontFace* FontLibrary::Face(FontStyle style) {
+    const int i = style == FontStyle::Bold ? 1 : 0;
+    if (!tried_[i]) {
+        tried_[i] = true;
+        faces_[i] = FontFace::Load(dir_ / (i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
+    }
+    if (!faces_[i] && i == 1) return Face(FontStyle::Regular);
+    return faces_[i].get();
+}
+
+uint64_t FontLibrary::generation() const {
+    uint64_t g = 0;
+    for (const auto& f : faces_)
+        if (f) g += f->generation();
+    return g;
+}
+
+int FontLibrary::PixelBucket(float pixels) {
+    if (!(pixels > 1.f)) return 1;  // also catches NaN
+    const float p = std::min(pixels, 256.f);
+    if (p <= 24.f) return static_cast<int>(std::lround(p));
+    if (p <= 64.f) return static_cast<int>(std::lround(p / 4.f)) * 4;
+    if (p <= 128.f) return static_cast<int>(std::lround(p / 8.f)) * 8;
+    return static_cast<int>(std::lround(p / 16.f)) * 16;
+}
+
+}  // namespace engine

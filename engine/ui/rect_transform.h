@@ -1,0 +1,113 @@
+// RectTransform: the rectangle of a user-interface object, relative to its parent's
+// rectangle. Every UI object (a GameObject parented under a Canvas object) carries one.
+//
+//   size            = (anchorMax - anchorMin) * parent size + sizeDelta
+//   anchor point    = parent rect min + parent size * lerp(anchorMin, anchorMax, pivot)
+//   pivot position  = anchor point + anchoredPosition     (parent local units)
+//
+// Scale and rotation are the Transform's (localScale, localRotation), so motion helpers
+// that scale or spin a Transform move UI too. The Transform's local position is kept equal
+// to the pivot position; writing the Transform's local position directly is adopted as a
+// new anchoredPosition on the next query.
+// Local points are relative to the pivot, in the element's own units; screen points are
+// framebuffer pixels, origin bottom-left.
+#pragma once
+#include <array>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/ui_types.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class World;
+
+class RectTransform final : public Component {
+  public:
+    // Layout values ----------------------------------------------------------------
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    glm::vec2 anchoredPosition() const;  // adopts a direct Transform write first
+    void SetAnchorMin(glm::vec2 v);
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 v);
+    void SetSizeDelta(glm::vec2 v);
+    void SetAnchoredPosition(glm::vec2 v);
+    // Edges relative to the anchors: offsetMin = bottom-left, offsetMax = top-right.
+    glm::vec2 offsetMin() const;
+    glm::vec2 offsetMax() const;
+    void SetOffsetMin(glm::vec2 v);
+    void SetOffsetMax(glm::vec2 v);
+    // Fills the parent rectangle (anchors 0..1, no offsets).
+    void StretchToParent();
+    // Sets the size along one axis (0 x, 1 y) without moving the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // Transform values ---------------------------------------------------------------
+    glm::vec3 localScale() const;
+    void SetLocalScale(glm::vec3 s);
+    float rotation() const;           // about z, degrees
+    void SetRotation(float degrees);  // about z, degrees
+
+    // Resolved geometry (computed now from the whole parent chain) -----------------
+    UiRect rect() const;              // local units, relative to the pivot
+    glm::mat4 localToScreen() const;  // local units -> screen pixels
+    std::array<glm::vec2, 4> GetScreenCorners()
+        const;                  // bottom-left, bottom-right, top-right, top-left
+    UiRect screenRect() const;  // axis-aligned bounds of the corners, pixels
+    glm::vec2 LocalToScreenPoint(glm::vec2 local) const;
+    // None when the element is collapsed (a zero scale).
+    std::optional<glm::vec2> ScreenToLocalPoint(glm::vec2 screen) const;
+    bool Contains(glm::vec2 screenPoint) const;  // edges included
+    Canvas* canvas() const;  // the root canvas above (or on) this object; may be null
+    RectTransform* parentRect() const;
+
+    // Engine (UI pass) ---------------------------------------------------------------
+    struct Frame {
+        glm::mat4 toScreen{1.f};  // local (pivot-relative) units -> screen pixels
+        glm::vec2 size{0.f};
+        glm::vec2 pivot{0.5f};
+        UiRect localRect() const { return {-pivot * size, size}; }
+        glm::vec2 ToScreen(glm::vec2 local) const;
+        std::optional<glm::vec2> ToLocal(glm::vec2 screen) const;  // none when collapsed
+        bool Contains(glm::vec2 screen) const;                     // edges included
+    };
+    Frame Resolve() const;  // walks up to the canvas
+    // This element's frame inside its parent's already-resolved frame.
+    Frame ResolveUnder(const Frame& parent) const;
+    // A frame for a plain Transform (no RectTransform) inside a UI parent.
+    static Frame ResolvePlain(const Transform& t, const Frame& parent);
+    // Layout groups: anchors axis 0 (x) to the parent's left edge or axis 1 (y) to its top
+    // edge and places the element `inset` units inside it, `size` long, drawn at `scale`.
+    void SetLayoutAxis(int axis, float inset, float size, float scale);
+
+  private:
+    glm::vec2 AnchorPoint(const Frame& parent) const;
+    void AdoptTransform(const Frame& parent) const;
+    void Apply();  // re-resolves so the Transform follows a changed value
+
+    glm::vec2 anchorMin_{0.5f};
+    glm::vec2 anchorMax_{0.5f};
+    glm::vec2 pivot_{0.5f};
+    glm::vec2 sizeDelta_{100.f};
+    // Resolving keeps these two in step with the Transform's local position, which game
+    // code may also write; they change only to mirror such a write.
+    mutable glm::vec2 anchoredPosition_{0.f};
+    mutable glm::vec2 written_{0.f};  // the local position this component last wrote
+};
+
+// Creates a UI object (GameObject + RectTransform) under `parent` (local values kept).
+GameObject& CreateUiObject(World& world, std::string name, Transform* parent);
+// The RectTransform of `object`, added when missing.
+RectTransform& RequireRectTransform(GameObject& object);
+
+}  // namespace engine

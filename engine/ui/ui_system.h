@@ -1,0 +1,153 @@
+// UiSystem: the subsystem that runs the user interface each frame.
+//
+//   BeginFrame (after Input's): canvases are fitted to the screen, layout groups and size
+//              fitters run, then the frame's pointer input is routed to the controls
+//              (pointer_events.h): hit-testing goes from the top-most canvas (highest
+//              sortingOrder) and the top-most graphic in it (later siblings over earlier)
+//              down; only the first hit counts, so an opaque or transparent raycast
+//              target swallows the press for everything beneath it.
+//   Render     (after LateUpdate, before the renderer's): layout runs again and the
+//              frame's DrawList2D is rebuilt: world texts first (farthest first), then
+//              canvases by ascending sortingOrder, each in hierarchy order.
+//
+// Controls therefore react before Start/Update of the frame in which the pointer went
+// down or up. Steady state allocates nothing per frame.
+#pragma once
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/subsystem.h"
+#include "engine/render/draw2d.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/world_text.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class FontLibrary;
+class GameObject;
+class Input;
+class Transform;
+class UiGraphic;
+
+// One graphic under a point. Transient: valid until objects are next destroyed.
+struct UiRaycastHit {
+    UiGraphic* graphic = nullptr;
+    GameObject* gameObject = nullptr;
+    int sortingOrder = 0;  // of its canvas
+    int depth = 0;         // draw position; higher is on top
+};
+
+class UiSystem final : public Subsystem {
+  public:
+    UiSystem();
+    ~UiSystem() override;
+
+    static UiSystem* Current();  // of the live engine; null when not installed
+
+    // Frame hooks ------------------------------------------------------------------------
+    void BeginFrame() override;
+    void Render() override;
+
+    // Output -------------------------------------------------------------------------------
+    // The list the UI draws into: its own, or the one given to SetTarget.
+    DrawList2D& drawList() { return target_ ? *target_ : own_; }
+    // Draws into `list` from now on (the renderer's overlay list); null: back to its own.
+    // The list must stay alive while set.
+    void SetTarget(DrawList2D* list) { target_ = list; }
+
+    // Pointer ------------------------------------------------------------------------------
+    float dragThreshold = 10.f;  // pixels a press must move before it becomes a drag
+    // Raycast-target graphics under `screenPoint`, top-most first, from the current layout.
+    std::vector<UiRaycastHit> RaycastAll(glm::vec2 screenPoint);
+    // Whether the pointer position, as routed this frame, is over a raycast target.
+    bool IsPointerOverUi() const { return pointerOverUi_; }
+    // Whether `control` holds the current press and the pointer is still over it.
+    bool IsPressing(const Component& control) const;
+
+    // Layout -------------------------------------------------------------------------------
+    // Fits canvases and runs layout groups and size fitters now (e.g. before reading the
+    // size of content built this frame).
+    void UpdateLayout();
+
+    // Screen, fonts, projection ------------------------------------------------------------
+    glm::vec2 screenSize() const;  // the Input's, else the one set here (1280 x 720)
+    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    FontLibrary& fonts() { return *fonts_; }
+    // The camera's world-to-screen projection for world texts; empty: none are drawn.
+    void SetWorldToScreen(WorldToScreenFn fn) { worldToScreen_ = std::move(fn); }
+
+    // Registration (called by the components) ------------------------------------------
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+    void RegisterWorldText(WorldText& text);
+    void UnregisterWorldText(WorldText& text);
+
+  private:
+    struct Item {
+        UiGraphic* graphic;
+        RectTransform::Frame frame;
+        float alpha;
+        bool hittable;  // canvas accepts the pointer and groups block raycasts
+        bool clipped;
+        UiRect clip;  // screen pixels, when clipped
+        int sortingOrder;
+    };
+    struct Clip {
+        bool on = false;
+        UiRect rect;
+    };
+    struct PlacedText {
+        WorldText* text;
+        WorldText::Placement where;
+    };
+
+    void SortCanvases();
+    void FitCanvases();
+    void Collect();  // items_ in draw order
+    void Visit(Transform& t, const RectTransform::Frame& parent, CanvasGroup::State group,
+               Clip clip, const Canvas& canvas);
+    void CollectLayout(Transform& t);
+    void RaycastInto(glm::vec2 point, std::vector<UiRaycastHit>& out) const;
+    void RoutePointer();
+    void EndPress();
+    void BuildDrawList();
+    Input* input() const;
+
+    std::unique_ptr<FontLibrary> fonts_;
+    DrawList2D own_;
+    DrawList2D* target_ = nullptr;
+    DrawList2D scratch_;  // a clipped graphic's quads before clipping
+    glm::vec2 screenSize_{1280.f, 720.f};
+    WorldToScreenFn worldToScreen_;
+    mutable Input* input_ = nullptr;
+
+    std::vector<Canvas*> canvases_;  // enabled canvases; sorted before each pass
+    std::vector<WorldText*> worldTexts_;
+    std::vector<PlacedText> placed_;
+    std::vector<Item> items_;
+    std::vector<Component*> layoutControllers_;
+    std::vector<UiRaycastHit> hits_;
+    uint64_t nextSequence_ = 0;
+
+    // The current press.
+    bool pressActive_ = false;
+    bool dragging_ = false;
+    bool pressInside_ = false;
+    bool pointerOverUi_ = false;
+    Handle<Component> pressTarget_;
+    Handle<Component> dragTarget_;
+    glm::vec2 pressPosition_{0.f};
+    glm::vec2 lastPosition_{0.f};
+};
+
+// Screen size the UI works with: the UI system's, else the Input's, else 1920 x 1080.
+glm::vec2 UiScreenSize();
+// The UI system's fonts; null when no UI system is installed.
+FontLibrary* UiFonts();
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Small value types shared by the user interface: rectangles, anchors, paddings.
+// Units: "local" values are canvas units of the element's own space; "screen" values are
+// framebuffer pixels with the origin at the bottom-left (y up).
+#pragma once
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// Axis-aligned rectangle: `min` is the bottom-left corner.
+struct UiRect {
+    glm::vec2 min{0.f};
+    glm::vec2 size{0.f};
+
+    glm::vec2 max() const { return min + size; }
+    glm::vec2 center() const { return min + size * 0.5f; }
+    float width() const { return size.x; }
+    float height() const { return size.y; }
+    // Edges included.
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
+    bool operator==(const UiRect&) const = default;
+};
+
+// Where text (or a layout group's children) sits inside its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// 0 left, 0.5 centre, 1 right.
+inline float AnchorFractionX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+// 0 upper, 0.5 middle, 1 lower (measured from the top, as layouts run downwards).
+inline float AnchorFractionFromTop(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
+
+// Inner margins of a layout group, in local units.
+struct UiPadding {
+    float left = 0.f;
+    float right = 0.f;
+    float top = 0.f;
+    float bottom = 0.f;
+};
+
+}  // namespace engine
