@@ -7,6 +7,7 @@
 #include "engine/platform/media_platform.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/null_renderer.h"
 #include "engine/ui/ui_system.h"
@@ -30,7 +31,7 @@ void InstallPlatform(Engine& engine) {
     input.SetScreenSize(window ? glm::vec2(window->drawableSize()) : glm::vec2(size));
     engine.AddSubsystem(std::make_unique<PhysicsWorld>());
     // After Input: routes the pointer read this frame. Before the renderer: fills the overlay.
-    engine.AddSubsystem(std::make_unique<UiSystem>());
+    UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
     engine.AddSubsystem(CreateAudioSystem(config.headless));
     engine.AddSubsystem(CreateHapticsSystem(config.headless));
 
@@ -41,6 +42,15 @@ void InstallPlatform(Engine& engine) {
         if (window) log::Error("[platform] the OpenGL renderer cannot start; nothing is drawn");
         engine.AddSubsystem(std::make_unique<NullRenderer>(size));
     }
+    ui.SetTarget(&engine.GetSubsystem<Renderer>()->overlay());
+    // World-space texts follow the main camera; nothing shows behind it.
+    ui.SetWorldToScreen([](const glm::vec3& world) -> std::optional<glm::vec3> {
+        const Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        const glm::vec3 p = cam->WorldToScreenPoint(world);
+        if (p.z <= 0.f) return std::nullopt;
+        return p;
+    });
     std::unique_ptr<ImGuiOverlay> imgui = window ? ImGuiOverlay::Create(*window) : nullptr;
     if (imgui) {
         engine.AddSubsystem(std::move(imgui));

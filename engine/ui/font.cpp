@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 
+// Private copy: Dear ImGui links its own stb_truetype, built against the real rect packer.
+#define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -314,6 +314,8 @@ void UiSystem::Render() {
     UpdateLayout();
     Collect();
     BuildDrawList();
+    if (target_)
+        for (const Quad2D& q : own_.quads()) target_->Add(q);
 }
 
 void UiSystem::BuildDrawList() {

@@ -54,10 +54,10 @@ class UiSystem final : public Subsystem {
     void Render() override;
 
     // Output -------------------------------------------------------------------------------
-    // The list the UI draws into: its own, or the one given to SetTarget.
-    DrawList2D& drawList() { return target_ ? *target_ : own_; }
-    // Draws into `list` from now on (the renderer's overlay list); null: back to its own.
-    // The list must stay alive while set.
+    // This frame's UI quads (kept until the next Render, so tests can read them).
+    DrawList2D& drawList() { return own_; }
+    // Also appends each frame's quads to `list` (the renderer's overlay, which it clears
+    // after drawing); null stops that. The list must stay alive while set.
     void SetTarget(DrawList2D* list) { target_ = list; }
 
     // Pointer ------------------------------------------------------------------------------
