@@ -12,8 +12,7 @@ namespace sdk {
 template <class T>
 class PerRun final : public engine::Subsystem {
   public:
-    // The live engine's T, made on first use. Needs a live engine. Call it from component
-    // callbacks, routines or tests, never from another subsystem's hook (it may add one).
+    // The live engine's T, made on first use (as a subsystem). Needs a live engine.
     static T& Get() {
         engine::Engine& engine = engine::Engine::Current();
         if (auto* slot = engine.GetSubsystem<PerRun>()) return slot->value_;

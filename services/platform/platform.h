@@ -36,7 +36,7 @@ class Platform {
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The live engine's services, made on first use (see PerRun for where to call it).
+    // The live engine's services, made on first use.
     static Platform& Get() { return PerRun<Platform>::Get(); }
     // Null until something has used the services in this run.
     static Platform* Find() { return PerRun<Platform>::Find(); }
