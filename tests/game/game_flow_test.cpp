@@ -12,8 +12,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preference_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
 #include "game/game_play_manager.h"
@@ -457,6 +460,45 @@ TEST_F(FlowTest, ProgressionReachesTheLiveServices) {
     GameManager::Boot();  // the controller goes: the seams let go of it
     eng().Step();
     EXPECT_FALSE(gameplay::RewardedAds::Ready());
+}
+
+// Presses and releases the pointer on the named button, through the real input and UI.
+bool Click(engine::Engine& eng, const std::string& label) {
+    engine::GameObject* button = eng.world().Find(label);
+    if (!button) return false;
+    eng.Step();  // let layout settle
+    const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+    const int64_t f = engine::Time::frameCount();
+    engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
+                                      {f + 2, engine::ScriptedPointer::Action::Up, at}});
+    eng.RunFrames(3);
+    return true;
+}
+
+TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
+    PlayerPrefs::SetInt("playCount", 5);
+    Launch();
+    ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
+    ASSERT_TRUE(Click(eng(), "Play ranked"));
+    ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "GamePlay"; }, 60));
+    eng().RunFrames(2);
+    ASSERT_TRUE(Click(eng(), "Lose"));
+    EXPECT_TRUE(GamePlay::Instance()->isGameOver());
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 0) << "reported on the summary choice";
+    ASSERT_TRUE(Click(eng(), "Lobby"));
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
+    ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "Lobby"; }, 60));
+    EXPECT_EQ(GameManager::Instance()->currentState, GameManager::GameState::Lobby);
+}
+
+TEST_F(FlowTest, LobbyOffersOnlyCompletedLeaguesForFreePlay) {
+    PlayerPrefs::SetInt("playCount", 5);
+    PlayerPrefs::SetInt("you_top_league", 2);
+    Launch();
+    EXPECT_NE(world().Find("Free play: " + std::string(gameplay::RankManager::GetLeagueName(2))),
+              nullptr);
+    EXPECT_EQ(world().Find("Free play: " + std::string(gameplay::RankManager::GetLeagueName(3))),
+              nullptr);
 }
 
 }  // namespace
