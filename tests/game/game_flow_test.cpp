@@ -428,6 +428,7 @@ TEST_F(FlowTest, DeletePlayerDataClearsStoreAndSkillFile) {
     GameManager::Instance()->DeletePlayerData();
     EXPECT_FALSE(PlayerPrefs::HasKey("totalCoins"));
     EXPECT_FALSE(PlayerPrefs::HasKey("playCount"));
+    EXPECT_FALSE(std::filesystem::exists(engine::files::DataPath("skill_data.json")));
     EXPECT_NE(Find("[gm] DeletePlayerData"), nullptr);
 }
 
