@@ -15,15 +15,20 @@ int GamePlayManager::playerCharacterBP() {
     return RankManager::youRankPoints;
 }
 
+void GamePlayManager::SetFixedChoices() {
+    // One character, no shield, skills allowed: the same for every kind of battle.
+    playerCharacterID = 0;
+    aiCharacterID = 0;
+    canShield = false;
+    canSkill = true;
+}
+
 void GamePlayManager::SetRankedMode() {
     play_mode = PlayMode::Ranked;
     const bool firstPlay = StatManager::playCount == 0;
     isTutorial = firstPlay;
     totalPlayers = firstPlay ? 2 : 4;
-    playerCharacterID = 0;
-    canShield = false;
-    canSkill = true;
-    aiCharacterID = 0;
+    SetFixedChoices();
     aiBP = StatManager::GetAIBP();
 }
 
@@ -31,10 +36,7 @@ void GamePlayManager::SetFreePlayMode(int atLeague) {
     play_mode = PlayMode::FreePlay;
     _currentFreePlayLeague = atLeague;
     totalPlayers = 4;
-    playerCharacterID = 0;
-    canShield = false;
-    canSkill = true;
-    aiCharacterID = 0;
+    SetFixedChoices();
     aiBP = StatManager::GetAIBP(atLeague);
 }
 
@@ -42,11 +44,8 @@ void GamePlayManager::SetGamePlay(PlayMode mode, int playerCount, bool ai, bool 
     play_mode = mode;
     totalPlayers = playerCount;
     isTutorial = tutorial;
-    playerCharacterID = 0;
     hasAI = ai;
-    aiCharacterID = 0;
-    canShield = false;
-    canSkill = true;
+    SetFixedChoices();
     aiBP = mode == PlayMode::FreePlay ? StatManager::GetAIBP(_currentFreePlayLeague)
                                       : StatManager::GetAIBP();
 }

@@ -44,6 +44,9 @@ class GamePlayManager {
 
     // Back to the launch defaults (tests; a new run of the app).
     static void ResetForNewRun();
+
+  private:
+    static void SetFixedChoices();
 };
 
 }  // namespace gameplay

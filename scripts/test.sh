@@ -3,16 +3,13 @@
 # runs the whole suite. Window tests start their own Xvfb when there is no display.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
 JOBS="$(nproc 2>/dev/null || echo 2)"
 [ "$JOBS" -gt 8 ] && JOBS=8
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$JOBS"
+./scripts/build.sh build RelWithDebInfo
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600)
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDASHFALL_SANITIZE=ON
-cmake --build build-asan -j "$JOBS" --target dashfall_tests dashfall
+./scripts/build.sh build-asan Debug -DDASHFALL_SANITIZE=ON -- dashfall_tests dashfall
 # Mesa and SDL keep some allocations until exit; leak reports from them are noise.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
