@@ -1,10 +1,30 @@
 #include "screens/lobby_entry.h"
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "game/game_manager.h"
 #include "progression/rank_manager.h"
+#include "screens/simple_menu.h"
 
 namespace gameplay {
+
+void LobbyEntry::Start() {
+    engine::Handle<LobbyEntry> self(this);
+    std::vector<MenuButton> buttons;
+    buttons.push_back({"Play ranked", [self] {
+                           if (LobbyEntry* l = self.Get()) l->OnPressPlay();
+                       }});
+    for (int league = 1; league <= freePlayTopLeague(); ++league) {
+        buttons.push_back(
+            {"Free play: " + std::string(RankManager::GetLeagueName(league)), [self, league] {
+                 if (LobbyEntry* l = self.Get()) l->OnSelectFreePlay(league);
+             }});
+    }
+    const std::string title = std::string(RankManager::GetLeagueName()) + " League - rank " +
+                              std::to_string(RankManager::youRank()) + ", " +
+                              std::to_string(RankManager::youRankPoints) + " points";
+    BuildSimpleMenu(world(), title, buttons);
+}
 
 void LobbyEntry::OnPressPlay() {
     if (GameManager* gm = GameManager::Instance()) gm->GoToRankedMode();

@@ -12,6 +12,8 @@ class LobbyEntry : public engine::Component {
     void OnSelectFreePlay(int league);  // free battle at an already completed league
     // Leagues the free-play choice offers: 1 .. the highest completed one.
     static int freePlayTopLeague();
+
+    void Start() override;  // builds the lobby's buttons
 };
 
 }  // namespace gameplay

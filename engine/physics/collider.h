@@ -8,6 +8,9 @@
 // joined solid colliders, the layer matrix and IgnoreCollision use the body object's layer
 // and act on the body as a whole, and the first collider's material applies.
 //
+// Ownership is looked up again when a Rigidbody joins or leaves, or when the collider's own
+// object gets a new parent (re-parenting a further ancestor is not noticed).
+//
 // The collider is in the physics world while it is enabled and its object is active;
 // disabling either removes it (ending its trigger and collision contacts at once). The
 // Transform's lossy scale scales the shape (its absolute value; shear is ignored).

@@ -148,6 +148,7 @@ void WorldImpl::BuildSingle(Collider& c, Rigidbody* rider) {
     rec->shape = MakeShape(c, pose.scale);
     rec->colliders = {&c};
     rec->colliderPoses = {pose};
+    rec->colliderParents = {t.parent()};
     rec->trigger = c.isTrigger();
     rec->layer = c.gameObject().layer();
     rec->layerBits = LayerBit(rec->layer);
@@ -229,6 +230,7 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
         rec->shape = std::move(compound);
     }
     for (size_t i = 0; i < own.size(); ++i) {
+        rec->colliderParents.push_back(own[i]->transform().parent());
         own[i]->record_ = rec.get();
         own[i]->childIndex_ = static_cast<int>(i);
     }

@@ -40,11 +40,19 @@ WorldImpl::WorldImpl()
 WorldImpl::~WorldImpl() {
     // Components normally leave before the world does; cut any left-over links.
     for (auto& rec : records) {
-        for (Collider* c : rec->colliders)
-            if (c) c->record_ = nullptr;
-        if (rec->kind == BodyKind::Rigid && rec->rigidbody) rec->rigidbody->record_ = nullptr;
+        for (Collider* c : rec->colliders) {
+            if (!c) continue;
+            c->record_ = nullptr;
+            c->physics_ = nullptr;
+        }
+        if (Rigidbody* rb = rec->rigidbody) {
+            rb->record_ = nullptr;
+            rb->physics_ = nullptr;
+        }
         RemoveFromWorld(*rec);
     }
+    for (Collider* c : pendingColliders) c->physics_ = nullptr;
+    for (Rigidbody* rb : pendingBodies) rb->physics_ = nullptr;
     records.clear();
     RemoveMaterialCallbacks();
 }
@@ -166,6 +174,7 @@ bool WorldImpl::SyncSingle(BodyRecord& rec) {
     Collider& c = *rec.colliders[0];
     const Transform& t = c.transform();
     const Pose pose{t.position(), t.rotation(), t.lossyScale()};
+    if (t.parent() != rec.colliderParents[0]) return false;  // may belong to a body now
     Pose& last = rec.colliderPoses[0];
     if (!(pose == last)) {
         if (pose.scale != last.scale) return false;
@@ -191,7 +200,9 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
         if (!c) continue;
         const Transform& ct = c->transform();
         if (ct.lossyScale() != rec.colliderPoses[i].scale) return false;
-        if (rec.compound && &c->gameObject() != &rb.gameObject()) {
+        if (&c->gameObject() == &rb.gameObject()) continue;  // attached whatever its parent
+        if (ct.parent() != rec.colliderParents[i]) return false;
+        if (rec.compound) {
             const Pose rel = RelativePose(Pose{t.position(), t.rotation(), t.lossyScale()}, ct);
             if (!(rel == rec.colliderPoses[i])) {
                 rec.colliderPoses[i] = rel;

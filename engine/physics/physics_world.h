@@ -3,7 +3,8 @@
 // through the static Physics facade (engine/physics/physics.h).
 //
 // One fixed step (FixedStep, after every FixedUpdate):
-//   1. colliders and bodies added, changed or re-parented since the last step join the world
+//   1. colliders and bodies added or changed since the last step join the world, and
+//      colliders whose object got a new parent find their new owner
 //   2. moved Transforms, kinematic moves, layers and materials are pushed to the simulation
 //   3. one simulation step of exactly `dt` (no sub-steps)
 //   4. dynamic bodies write their pose back to their Transform

@@ -11,7 +11,7 @@ class UiButton final : public UiSelectable, public PointerClickHandler {
   public:
     Event<> onClick;
 
-    void OnPointerClick(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;  // Press()
     // Raises onClick as a click would (ignored when not interactable).
     void Press();
 };

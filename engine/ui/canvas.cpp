@@ -1,7 +1,5 @@
 #include "engine/ui/canvas.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
 
@@ -29,8 +27,7 @@ RectTransform::Frame Canvas::frame() const {
     RectTransform::Frame f;
     f.size = screen / s;
     f.pivot = glm::vec2(0.5f);
-    f.toScreen = glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(screen * 0.5f, 0.f)),
-                            glm::vec3(s, s, 1.f));
+    f.toScreen = {{s, 0.f}, {0.f, s}, screen * 0.5f};
     return f;
 }
 

@@ -40,9 +40,9 @@ class Canvas final : public Component {
     glm::vec2 CanvasToScreenPoint(glm::vec2 local) const;
 
     // Callbacks ------------------------------------------------------------------------
-    void Awake() override;  // adds the RectTransform when missing
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;      // adds the RectTransform when missing
+    void OnEnable() override;   // registers with the UI system (drawn and hit from now on)
+    void OnDisable() override;  // unregisters
 
     // UI system: order of enabling, the tie-breaker between equal sorting orders.
     uint64_t enableSequence() const { return enableSequence_; }

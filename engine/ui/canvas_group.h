@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class CanvasGroup final : public Component {
     bool interactable = true;    // off: controls below ignore presses
     bool blocksRaycasts = true;  // off: graphics below are not hit, presses pass through
     bool ignoreParentGroups = false;
+
+    void Awake() override { RequireRectTransform(gameObject()); }
 
     struct State {
         float alpha = 1.f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ class ContentSizeFitter final : public Component {
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
+    void Awake() override { RequireRectTransform(gameObject()); }
     // UI pass: applies the fit along axis 0 (x) or 1 (y).
     void SetLayout(int axis);
 };

@@ -33,22 +33,22 @@ class FontFace {
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return name_; }  // the file name
 
     // Metrics for an em size, in the same units (ascent > 0, descent < 0).
     float Ascent(float em) const;
     float Descent(float em) const;
     float LineGap(float em) const;
-    int GlyphIndex(char32_t codepoint) const;  // 0 (the missing-glyph box) when absent
-    float Advance(int glyph, float em) const;
-    float Kerning(int left, int right, float em) const;
+    int GlyphIndex(char32_t codepoint) const;            // 0 (the missing-glyph box) when absent
+    float Advance(int glyph, float em) const;            // pen movement after the glyph
+    float Kerning(int left, int right, float em) const;  // extra movement between two glyphs
 
     // The glyph rasterised at `pixelSize` (an em size in pixels), added on first use.
     const AtlasGlyph& Glyph(int glyph, int pixelSize);
     // The atlas for `pixelSize` (created with the printable ASCII range on first use).
     const Image& Atlas(int pixelSize);
 
-    uint64_t generation() const { return generation_; }
+    uint64_t generation() const { return generation_; }  // bumps when an atlas grows
 
   private:
     struct Impl;
@@ -69,6 +69,7 @@ enum class FontStyle { Regular, Bold };
 // The UI's fonts (DejaVu Sans regular and bold), loaded on first use and owned here.
 class FontLibrary {
   public:
+    // Fonts are read from `fontDir` on first use.
     explicit FontLibrary(std::filesystem::path fontDir = DASHFALL_FONT_DIR);
     ~FontLibrary();
 

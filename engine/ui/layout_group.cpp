@@ -18,12 +18,14 @@ float ClampTo(float v, float lo, float hi) {  // lo wins when lo > hi
 
 template <class Fn>
 void LinearLayoutGroup::ForEachChild(bool reverse, Fn fn) const {
+    const auto* self = gameObject().GetComponent<RectTransform>();
+    if (!self) return;
     const auto& kids = transform().children();
     const size_t n = kids.size();
     for (size_t k = 0; k < n; ++k) {
-        Transform* t = kids[reverse ? n - 1 - k : k];
-        if (!t->gameObject().activeInHierarchy()) continue;
-        auto* rt = t->gameObject().GetComponent<RectTransform>();
+        const size_t i = reverse ? n - 1 - k : k;
+        if (!kids[i]->gameObject().activeSelf()) continue;  // this group's object is active
+        RectTransform* rt = self->ChildRect(i);
         if (!rt || layout::IgnoresLayout(*rt)) continue;
         fn(*rt);
     }

@@ -8,6 +8,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/ui/layout_source.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ class LinearLayoutGroup : public Component, public LayoutSource {
     bool childScaleHeight = false;
 
     bool vertical() const { return vertical_; }
+    void Awake() override { RequireRectTransform(gameObject()); }
 
     // UI pass: sizes and places the children along axis 0 (x) or 1 (y).
     void SetLayout(int axis);

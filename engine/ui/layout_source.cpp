@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/game_object.h"
+#include "engine/core/component.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::layout {
@@ -13,9 +13,10 @@ template <class Getter>
 float Property(const RectTransform& rect, Getter get) {
     float best = 0.f;
     int bestPriority = INT_MIN;
-    for (const auto& c : rect.gameObject().components()) {
-        const auto* src = dynamic_cast<const LayoutSource*>(c.get());
-        if (!src || !c->isActiveAndEnabled()) continue;
+    const RectTransform::Parts& parts = rect.parts();
+    for (int i = 0; i < parts.layoutSourceCount; ++i) {
+        const LayoutSource* src = parts.layoutSources[i];
+        if (!parts.layoutOwners[i]->isActiveAndEnabled()) continue;
         const float v = get(*src);
         if (v < 0.f) continue;
         const int p = src->layoutPriority();
@@ -46,10 +47,10 @@ float FlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool IgnoresLayout(const RectTransform& rect) {
-    for (const auto& c : rect.gameObject().components()) {
-        const auto* src = dynamic_cast<const LayoutSource*>(c.get());
-        if (src && c->isActiveAndEnabled() && src->ignoresLayout()) return true;
-    }
+    const RectTransform::Parts& parts = rect.parts();
+    for (int i = 0; i < parts.layoutSourceCount; ++i)
+        if (parts.layoutOwners[i]->isActiveAndEnabled() && parts.layoutSources[i]->ignoresLayout())
+            return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // derive from LayoutSource state a minimum, preferred and flexible size per axis (0 x,
 // 1 y); a negative value means "no opinion". Where several sources on one object have an
 // opinion, the highest priority wins, then the largest value; with none the size is 0.
+// At most RectTransform::Parts::kMaxLayoutSources sources per object are consulted.
 #pragma once
 
 namespace engine {

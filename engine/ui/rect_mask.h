@@ -4,9 +4,13 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
-class RectMask2D final : public Component {};
+class RectMask2D final : public Component {
+  public:
+    void Awake() override { RequireRectTransform(gameObject()); }
+};
 
 }  // namespace engine

@@ -2,19 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_source.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 namespace {
 
-glm::mat4 LocalMatrix(glm::vec3 position, const Transform& t) {
-    return glm::translate(glm::mat4(1.f), position) * glm::toMat4(t.localRotation()) *
-           glm::scale(glm::mat4(1.f), t.localScale());
+// The element's placement in its parent's plane: rotation and scale seen along z.
+UiAffine LocalMap(glm::vec2 position, const Transform& t) {
+    const glm::vec3 s = t.localScale();
+    const glm::quat& q = t.localRotation();
+    UiAffine m;
+    if (q == glm::quat(1.f, 0.f, 0.f, 0.f)) {
+        m.x = {s.x, 0.f};
+        m.y = {0.f, s.y};
+    } else {
+        m.x = glm::vec2(q * glm::vec3(s.x, 0.f, 0.f));
+        m.y = glm::vec2(q * glm::vec3(0.f, s.y, 0.f));
+    }
+    m.t = position;
+    return m;
+}
+
+UiAffine FromMatrix(const glm::mat4& m) {
+    return {glm::vec2(m[0]), glm::vec2(m[1]), glm::vec2(m[3])};
 }
 
 // Frame of any node: UI elements resolve through their RectTransform, plain transforms
@@ -23,12 +44,12 @@ RectTransform::Frame FrameOf(const Transform& t) {
     if (auto* rt = t.gameObject().GetComponent<RectTransform>()) return rt->Resolve();
     if (t.parent()) return RectTransform::ResolvePlain(t, FrameOf(*t.parent()));
     RectTransform::Frame f;
-    f.toScreen = t.localToWorld();
+    f.toScreen = FromMatrix(t.localToWorld());
     return f;
 }
 
-Canvas* RootCanvasOn(const GameObject& go) {
-    Canvas* c = go.GetComponent<Canvas>();
+Canvas* RootCanvasOn(const RectTransform& rt) {
+    Canvas* c = rt.parts().canvas;
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
@@ -37,38 +58,38 @@ Canvas* RootCanvasOn(const GameObject& go) {
 // Layout values ---------------------------------------------------------------------
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    Resolve();
+    Sync();
     return anchoredPosition_;
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
-    Resolve();
+    Sync();
     anchorMin_ = v;
     Apply();
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
-    Resolve();
+    Sync();
     anchorMax_ = v;
     Apply();
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
-    Resolve();
+    Sync();
     anchorMin_ = min;
     anchorMax_ = max;
     Apply();
 }
 void RectTransform::SetPivot(glm::vec2 v) {
-    Resolve();
+    Sync();
     pivot_ = v;
     Apply();
 }
 void RectTransform::SetSizeDelta(glm::vec2 v) {
-    Resolve();
+    Sync();
     sizeDelta_ = v;
     Apply();
 }
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-    Resolve();
+    Sync();
     anchoredPosition_ = v;
     Apply();
 }
@@ -81,21 +102,21 @@ glm::vec2 RectTransform::offsetMax() const {
 }
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMin();
-    Resolve();
+    Sync();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (glm::vec2(1.f) - pivot_);
     Apply();
 }
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMax();
-    Resolve();
+    Sync();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;
     Apply();
 }
 
 void RectTransform::StretchToParent() {
-    Resolve();
+    Sync();
     anchorMin_ = glm::vec2(0.f);
     anchorMax_ = glm::vec2(1.f);
     sizeDelta_ = glm::vec2(0.f);
@@ -106,7 +127,7 @@ void RectTransform::StretchToParent() {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const RectTransform* parent = parentRect();
     const float parentSize = parent ? parent->rect().size[axis] : 0.f;
-    Resolve();
+    Sync();
     sizeDelta_[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
     Apply();
 }
@@ -129,12 +150,11 @@ void RectTransform::SetRotation(float degrees) {
 // Resolved geometry -----------------------------------------------------------------
 
 RectTransform::Frame RectTransform::Resolve() const {
-    if (Canvas* c = RootCanvasOn(gameObject())) return c->frame();
+    if (Canvas* c = RootCanvasOn(*this)) return c->frame();
     const Transform* parent = transform().parent();
     if (!parent) {
         Frame none;  // not under a canvas: the parent is a zero-size point at the origin
         none.pivot = glm::vec2(0.f);
-        none.toScreen = glm::mat4(1.f);
         return ResolveUnder(none);
     }
     return ResolveUnder(FrameOf(*parent));
@@ -154,7 +174,7 @@ void RectTransform::AdoptTransform(const Frame& parent) const {
 }
 
 RectTransform::Frame RectTransform::ResolveUnder(const Frame& parent) const {
-    if (Canvas* c = RootCanvasOn(gameObject())) return c->frame();
+    if (Canvas* c = RootCanvasOn(*this)) return c->frame();
     AdoptTransform(parent);
     Frame f;
     f.size = (anchorMax_ - anchorMin_) * parent.size + sizeDelta_;
@@ -166,13 +186,13 @@ RectTransform::Frame RectTransform::ResolveUnder(const Frame& parent) const {
         t.SetLocalPosition({pos, z});
         written_ = pos;
     }
-    f.toScreen = parent.toScreen * LocalMatrix({pos, z}, t);
+    f.toScreen = parent.toScreen * LocalMap(pos, t);
     return f;
 }
 
 RectTransform::Frame RectTransform::ResolvePlain(const Transform& t, const Frame& parent) {
     Frame f;
-    f.toScreen = parent.toScreen * LocalMatrix(t.localPosition(), t);
+    f.toScreen = parent.toScreen * LocalMap(glm::vec2(t.localPosition()), t);
     f.size = glm::vec2(0.f);
     f.pivot = glm::vec2(0.5f);
     return f;
@@ -182,11 +202,21 @@ void RectTransform::Apply() {
     Resolve();
 }
 
+void RectTransform::Sync() const {
+    const glm::vec3 local = transform().localPosition();
+    if (local.x != written_.x || local.y != written_.y) Resolve();
+}
+
 UiRect RectTransform::rect() const {
     return Resolve().localRect();
 }
 glm::mat4 RectTransform::localToScreen() const {
-    return Resolve().toScreen;
+    const UiAffine a = Resolve().toScreen;
+    glm::mat4 m(1.f);
+    m[0] = glm::vec4(a.x, 0.f, 0.f);
+    m[1] = glm::vec4(a.y, 0.f, 0.f);
+    m[3] = glm::vec4(a.t, 0.f, 1.f);
+    return m;
 }
 
 std::array<glm::vec2, 4> RectTransform::GetScreenCorners() const {
@@ -195,7 +225,7 @@ std::array<glm::vec2, 4> RectTransform::GetScreenCorners() const {
     const glm::vec2 mn = r.min, mx = r.max();
     const glm::vec2 local[4] = {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}};
     std::array<glm::vec2, 4> out;
-    for (int i = 0; i < 4; ++i) out[i] = glm::vec2(f.toScreen * glm::vec4(local[i], 0.f, 1.f));
+    for (int i = 0; i < 4; ++i) out[i] = f.toScreen.Apply(local[i]);
     return out;
 }
 
@@ -222,15 +252,15 @@ bool RectTransform::Contains(glm::vec2 screenPoint) const {
 }
 
 glm::vec2 RectTransform::Frame::ToScreen(glm::vec2 local) const {
-    return glm::vec2(toScreen * glm::vec4(local, 0.f, 1.f));
+    return toScreen.Apply(local);
 }
 
 std::optional<glm::vec2> RectTransform::Frame::ToLocal(glm::vec2 screen) const {
     // Only the x/y plane matters: invert the 2D part of the matrix.
-    const float a = toScreen[0][0], b = toScreen[1][0], c = toScreen[0][1], d = toScreen[1][1];
+    const float a = toScreen.x.x, b = toScreen.y.x, c = toScreen.x.y, d = toScreen.y.y;
     const float det = a * d - b * c;
     if (std::abs(det) < 1e-12f) return std::nullopt;
-    const glm::vec2 p = screen - glm::vec2(toScreen[3][0], toScreen[3][1]);
+    const glm::vec2 p = screen - toScreen.t;
     return glm::vec2((d * p.x - b * p.y) / det, (-c * p.x + a * p.y) / det);
 }
 
@@ -251,10 +281,56 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
+// Parts ---------------------------------------------------------------------------------
+
+const RectTransform::Parts& RectTransform::parts() const {
+    const auto& comps = gameObject().components();
+    const ObjectId last = comps.empty() ? ObjectId{} : comps.back()->id();
+    // Adding changes the last id; removing changes the count or the last id.
+    if (partsCount_ == comps.size() && partsLast_ == last && partsCount_ > 0) return parts_;
+    partsCount_ = comps.size();
+    partsLast_ = last;
+    Parts p;
+    const auto first = [](auto*& slot, auto* found) {
+        if (!slot) slot = found;
+    };
+    for (const auto& c : comps) {
+        Component* k = c.get();
+        first(p.canvas, dynamic_cast<Canvas*>(k));
+        first(p.graphic, dynamic_cast<UiGraphic*>(k));
+        first(p.group, dynamic_cast<CanvasGroup*>(k));
+        first(p.mask, dynamic_cast<RectMask2D*>(k));
+        first(p.selectable, dynamic_cast<UiSelectable*>(k));
+        first(p.layoutGroup, dynamic_cast<LinearLayoutGroup*>(k));
+        first(p.fitter, dynamic_cast<ContentSizeFitter*>(k));
+        if (const auto* src = dynamic_cast<const LayoutSource*>(k);
+            src && p.layoutSourceCount < Parts::kMaxLayoutSources) {
+            p.layoutSources[p.layoutSourceCount] = src;
+            p.layoutOwners[p.layoutSourceCount++] = k;
+        }
+    }
+    parts_ = p;
+    return parts_;
+}
+
+RectTransform* RectTransform::ChildRect(size_t index) const {
+    const auto& kids = transform().children();
+    if (index >= kids.size()) return nullptr;
+    if (childRects_.size() != kids.size()) childRects_.resize(kids.size());
+    ChildEntry& e = childRects_[index];
+    RectTransform* rt = e.transform == kids[index] ? e.rect.Get() : nullptr;
+    if (!rt) {  // a new child, a plain one, or its RectTransform went: look again
+        e.transform = kids[index];
+        rt = kids[index]->gameObject().GetComponent<RectTransform>();
+        e.rect = rt;
+    }
+    return rt;
+}
+
 // Layout groups -----------------------------------------------------------------------
 
 void RectTransform::SetLayoutAxis(int axis, float inset, float size, float scale) {
-    Resolve();
+    Sync();
     const float anchor = axis == 0 ? 0.f : 1.f;
     const float pos = axis == 0 ? inset + size * pivot_[axis] * scale
                                 : -inset - size * (1.f - pivot_[axis]) * scale;
@@ -263,8 +339,7 @@ void RectTransform::SetLayoutAxis(int axis, float inset, float size, float scale
         return;  // laid out again each pass: skip the unchanged
     anchorMin_[axis] = anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
-    anchoredPosition_[axis] = pos;
-    Apply();
+    anchoredPosition_[axis] = pos;  // the UI pass resolves (and writes the Transform) next
 }
 
 // Creation ----------------------------------------------------------------------------

@@ -18,14 +18,23 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
 class GameObject;
+class LayoutSource;
+class LinearLayoutGroup;
+class RectMask2D;
+class UiGraphic;
+class UiSelectable;
 class World;
 
 class RectTransform final : public Component {
@@ -36,6 +45,7 @@ class RectTransform final : public Component {
     glm::vec2 pivot() const { return pivot_; }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     glm::vec2 anchoredPosition() const;  // adopts a direct Transform write first
+    // Setters take effect at once: the Transform's local position follows.
     void SetAnchorMin(glm::vec2 v);
     void SetAnchorMax(glm::vec2 v);
     void SetAnchors(glm::vec2 min, glm::vec2 max);
@@ -53,31 +63,31 @@ class RectTransform final : public Component {
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     // Transform values ---------------------------------------------------------------
-    glm::vec3 localScale() const;
-    void SetLocalScale(glm::vec3 s);
+    glm::vec3 localScale() const;     // the Transform's
+    void SetLocalScale(glm::vec3 s);  // scales about the pivot
     float rotation() const;           // about z, degrees
     void SetRotation(float degrees);  // about z, degrees
 
     // Resolved geometry (computed now from the whole parent chain) -----------------
     UiRect rect() const;              // local units, relative to the pivot
-    glm::mat4 localToScreen() const;  // local units -> screen pixels
-    std::array<glm::vec2, 4> GetScreenCorners()
-        const;                  // bottom-left, bottom-right, top-right, top-left
+    glm::mat4 localToScreen() const;  // local units -> screen pixels (z kept as is)
+    // Corners in screen pixels: bottom-left, bottom-right, top-right, top-left.
+    std::array<glm::vec2, 4> GetScreenCorners() const;
     UiRect screenRect() const;  // axis-aligned bounds of the corners, pixels
-    glm::vec2 LocalToScreenPoint(glm::vec2 local) const;
-    // None when the element is collapsed (a zero scale).
+    glm::vec2 LocalToScreenPoint(glm::vec2 local) const;  // pivot-relative units -> pixels
+    // Pixels -> pivot-relative units; none when the element is collapsed (a zero scale).
     std::optional<glm::vec2> ScreenToLocalPoint(glm::vec2 screen) const;
     bool Contains(glm::vec2 screenPoint) const;  // edges included
-    Canvas* canvas() const;  // the root canvas above (or on) this object; may be null
-    RectTransform* parentRect() const;
+    Canvas* canvas() const;             // the root canvas above (or on) this object; may be null
+    RectTransform* parentRect() const;  // the parent's RectTransform; null at a root
 
     // Engine (UI pass) ---------------------------------------------------------------
     struct Frame {
-        glm::mat4 toScreen{1.f};  // local (pivot-relative) units -> screen pixels
-        glm::vec2 size{0.f};
+        UiAffine toScreen;    // local (pivot-relative) units -> screen pixels
+        glm::vec2 size{0.f};  // local units
         glm::vec2 pivot{0.5f};
         UiRect localRect() const { return {-pivot * size, size}; }
-        glm::vec2 ToScreen(glm::vec2 local) const;
+        glm::vec2 ToScreen(glm::vec2 local) const;                 // local -> pixels
         std::optional<glm::vec2> ToLocal(glm::vec2 screen) const;  // none when collapsed
         bool Contains(glm::vec2 screen) const;                     // edges included
     };
@@ -86,6 +96,25 @@ class RectTransform final : public Component {
     Frame ResolveUnder(const Frame& parent) const;
     // A frame for a plain Transform (no RectTransform) inside a UI parent.
     static Frame ResolvePlain(const Transform& t, const Frame& parent);
+    // The UI components on this object (the first of each kind), looked up again only when
+    // its component list changed. Transient: do not keep the pointers.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        UiGraphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+        UiSelectable* selectable = nullptr;
+        LinearLayoutGroup* layoutGroup = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        static constexpr int kMaxLayoutSources = 4;
+        std::array<const LayoutSource*, kMaxLayoutSources> layoutSources{};
+        std::array<const Component*, kMaxLayoutSources> layoutOwners{};
+        int layoutSourceCount = 0;
+    };
+    const Parts& parts() const;
+    // The RectTransform of child `index` of this object's Transform (null for a plain
+    // child), remembered between passes. Transient: do not keep the pointer.
+    RectTransform* ChildRect(size_t index) const;
     // Layout groups: anchors axis 0 (x) to the parent's left edge or axis 1 (y) to its top
     // edge and places the element `inset` units inside it, `size` long, drawn at `scale`.
     void SetLayoutAxis(int axis, float inset, float size, float scale);
@@ -93,7 +122,8 @@ class RectTransform final : public Component {
   private:
     glm::vec2 AnchorPoint(const Frame& parent) const;
     void AdoptTransform(const Frame& parent) const;
-    void Apply();  // re-resolves so the Transform follows a changed value
+    void Apply();       // re-resolves so the Transform follows a changed value
+    void Sync() const;  // adopts a direct write of the Transform's local position
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
@@ -103,6 +133,15 @@ class RectTransform final : public Component {
     // code may also write; they change only to mirror such a write.
     mutable glm::vec2 anchoredPosition_{0.f};
     mutable glm::vec2 written_{0.f};  // the local position this component last wrote
+    // Parts cache, keyed by the component count and the id of the last component.
+    mutable Parts parts_;
+    mutable size_t partsCount_ = 0;
+    mutable ObjectId partsLast_;
+    struct ChildEntry {
+        const Transform* transform = nullptr;
+        Handle<RectTransform> rect;
+    };
+    mutable std::vector<ChildEntry> childRects_;
 };
 
 // Creates a UI object (GameObject + RectTransform) under `parent` (local values kept).

@@ -5,6 +5,7 @@
 // decelerationRate per second. Times are unscaled, so a paused game still scrolls.
 //
 // Normalized positions: 0 shows the content's left (bottom) end, 1 its right (top) end.
+// There is no elastic movement (overscroll that springs back).
 #pragma once
 #include <glm/vec2.hpp>
 
@@ -32,6 +33,7 @@ class ScrollRect final : public Component, public DragHandler {
     glm::vec2 velocity() const { return velocity_; }  // canvas units per second
     void StopMovement() { velocity_ = glm::vec2(0.f); }
 
+    // 0..1 along each axis; content that fits the view reads 0 (1 if pushed past its start).
     float horizontalNormalizedPosition() const;
     float verticalNormalizedPosition() const;
     // Moves the content to show the given fraction (clamped to 0..1 when Clamped); lays
@@ -39,8 +41,10 @@ class ScrollRect final : public Component, public DragHandler {
     void SetHorizontalNormalizedPosition(float value);
     void SetVerticalNormalizedPosition(float value);
 
-    void LateUpdate() override;
-    void OnDisable() override;
+    void Awake() override { RequireRectTransform(gameObject()); }
+    void LateUpdate() override;  // inertia and clamping; raises onValueChanged after a move
+    void OnDisable() override;   // a drag or glide in progress stops
+    // Pointer routing: a press stops the glide; the drag moves the content with the pointer.
     void OnInitializePotentialDrag(const PointerEventData& e) override;
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;

@@ -21,31 +21,23 @@ UiSelectable::State UiSelectable::state() const {
 }
 
 void UiSelectable::Awake() {
+    RequireRectTransform(gameObject());
     if (!targetGraphic) targetGraphic = gameObject().GetComponent<UiGraphic>();
 }
 
-// Again at Start: the graphic may have been added after the control.
 void UiSelectable::Start() {
-    Awake();
+    if (!targetGraphic) targetGraphic = gameObject().GetComponent<UiGraphic>();
 }
 
 void UiSelectable::OnDisable() {
     ApplyTint(glm::vec4(1.f));
 }
 
-void UiSelectable::LateUpdate() {
+void UiSelectable::RefreshVisuals(bool groupsInteractable, bool pressed) {
     if (transition != Transition::ColorTint) return;
-    switch (state()) {
-        case State::Normal:
-            ApplyTint(normalColor * colorMultiplier);
-            break;
-        case State::Pressed:
-            ApplyTint(pressedColor * colorMultiplier);
-            break;
-        case State::Disabled:
-            ApplyTint(disabledColor * colorMultiplier);
-            break;
-    }
+    const bool usable = interactable && groupsInteractable && isActiveAndEnabled();
+    const glm::vec4& tint = !usable ? disabledColor : pressed ? pressedColor : normalColor;
+    ApplyTint(tint * colorMultiplier);
 }
 
 void UiSelectable::ApplyTint(const glm::vec4& tint) {

@@ -5,9 +5,9 @@
 //   Pressed   pointer went down on it and is still over it     pressedColor (0.78 grey)
 //   Disabled  not interactable (itself or an enclosing group)  disabledColor (0.78, half alpha)
 //
-// The tint goes to the graphic's rendererColor in LateUpdate, so it is current when the
-// frame is drawn. A non-interactable control still catches presses (nothing below gets
-// them) but reacts to none.
+// The UI system applies the tint to the graphic's rendererColor in its Render pass (for
+// controls under a canvas), so it matches the frame being drawn. A non-interactable
+// control still catches presses (nothing below gets them) but reacts to none.
 #pragma once
 #include <glm/vec4.hpp>
 
@@ -33,17 +33,20 @@ class UiSelectable : public Component, public PointerDownHandler, public Pointer
 
     // Interactable, active and enabled, and allowed by every enclosing canvas group.
     bool IsInteractable() const;
-    State state() const;
+    State state() const;  // as of now (walks the enclosing groups)
     bool isPressed() const { return state() == State::Pressed; }
 
-    void Awake() override;
-    void Start() override;
-    void OnDisable() override;   // the target loses its tint
-    void LateUpdate() override;  // applies the tint of the current state
+    void Awake() override;      // adds the RectTransform when missing; takes the graphic
+    void Start() override;      // takes the graphic if it was added after the control
+    void OnDisable() override;  // the target loses its tint
     // Handling presses is what makes a control the press target; the pressed state itself
     // is read from the UiSystem.
     void OnPointerDown(const PointerEventData&) override {}
     void OnPointerUp(const PointerEventData&) override {}
+
+    // UI pass: shows the state, given whether the enclosing groups allow interaction and
+    // whether the control holds the press with the pointer over it.
+    virtual void RefreshVisuals(bool groupsInteractable, bool pressed);
 
   private:
     void ApplyTint(const glm::vec4& tint);

@@ -18,9 +18,9 @@ void UiToggle::OnEnable() {
     ShowGraphic();
 }
 
-void UiToggle::LateUpdate() {
+void UiToggle::RefreshVisuals(bool groupsInteractable, bool pressed) {
     ShowGraphic();
-    UiSelectable::LateUpdate();
+    UiSelectable::RefreshVisuals(groupsInteractable, pressed);
 }
 
 void UiToggle::OnPointerClick(const PointerEventData&) {

@@ -15,11 +15,12 @@ class UiToggle final : public UiSelectable, public PointerClickHandler {
     bool isOn() const { return isOn_; }
     // Raises onValueChanged when the value changes.
     void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on);
+    void SetIsOnWithoutNotify(bool on);  // sets the value quietly (restoring saved settings)
 
-    void OnEnable() override;    // shows or hides the graphic for the current value
-    void LateUpdate() override;  // the same each frame (the graphic may be set later), then tints
-    void OnPointerClick(const PointerEventData& e) override;
+    void OnEnable() override;  // shows or hides the graphic for the current value
+    // UI pass: the graphic follows isOn (it may have been set after enabling), then the tint.
+    void RefreshVisuals(bool groupsInteractable, bool pressed) override;
+    void OnPointerClick(const PointerEventData& e) override;  // flips when interactable
 
   private:
     void ShowGraphic();

@@ -28,7 +28,7 @@ class UiImage final : public UiGraphic, public LayoutSource {
     std::optional<SpriteRect> spriteRect;  // none: the whole image
     Type type = Type::Simple;              // fillAmount applies to Filled only
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;
+    int fillOrigin = 0;           // see the fill origins above
     float fillAmount = 1.f;       // 0..1, clamped when drawn
     bool fillClockwise = true;    // Radial360
     bool preserveAspect = false;  // fit the sprite's aspect ratio inside the rect

@@ -13,6 +13,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 namespace {
@@ -142,21 +143,26 @@ void UiSystem::FitCanvases() {
     }
 }
 
-void UiSystem::CollectLayout(Transform& t) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf()) return;
-    if (auto* f = go.GetComponent<ContentSizeFitter>(); f && f->enabled())
-        layoutControllers_.push_back(f);
-    if (auto* g = go.GetComponent<LinearLayoutGroup>(); g && g->enabled())
-        layoutControllers_.push_back(g);
-    for (Transform* child : t.children()) CollectLayout(*child);
+void UiSystem::CollectLayout(Transform& t, const RectTransform* rt) {
+    if (!t.gameObject().activeSelf()) return;
+    if (rt) {
+        const RectTransform::Parts& parts = rt->parts();
+        if (parts.fitter && parts.fitter->enabled()) layoutControllers_.push_back(parts.fitter);
+        if (parts.layoutGroup && parts.layoutGroup->enabled())
+            layoutControllers_.push_back(parts.layoutGroup);
+    }
+    const auto& kids = t.children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        CollectLayout(*kids[i],
+                      rt ? rt->ChildRect(i) : kids[i]->gameObject().GetComponent<RectTransform>());
 }
 
 void UiSystem::UpdateLayout() {
     FitCanvases();
     layoutControllers_.clear();
     for (Canvas* c : canvases_)
-        if (c->isRootCanvas()) CollectLayout(c->transform());
+        if (c->isRootCanvas())
+            CollectLayout(c->transform(), c->gameObject().GetComponent<RectTransform>());
     // Widths first: wrapped text needs its width before it knows its height.
     for (int axis = 0; axis < 2; ++axis) {
         for (Component* c : layoutControllers_) {
@@ -175,26 +181,37 @@ void UiSystem::Collect() {
     SortCanvases();
     for (Canvas* c : canvases_) {
         if (!c->isRootCanvas()) continue;
-        Transform& t = c->transform();
-        CanvasGroup::State group;
-        Visit(t, c->frame(), group, Clip{}, *c);
+        const RectTransform* rt = c->gameObject().GetComponent<RectTransform>();
+        Visit(c->transform(), rt, c->frame(), CanvasGroup::State{}, Clip{}, *c);
     }
 }
 
-void UiSystem::Visit(Transform& t, const RectTransform::Frame& parent, CanvasGroup::State group,
-                     Clip clip, const Canvas& canvas) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf()) return;
-    const auto* rt = go.GetComponent<RectTransform>();
-    const RectTransform::Frame f =
-        rt ? rt->ResolveUnder(parent) : RectTransform::ResolvePlain(t, parent);
-    if (const auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+void UiSystem::VisitChildren(Transform& t, const RectTransform* rt, const RectTransform::Frame& f,
+                             CanvasGroup::State group, Clip clip, const Canvas& canvas) {
+    const auto& kids = t.children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const RectTransform* child =
+            rt ? rt->ChildRect(i) : kids[i]->gameObject().GetComponent<RectTransform>();
+        Visit(*kids[i], child, f, group, clip, canvas);
+    }
+}
+
+void UiSystem::Visit(Transform& t, const RectTransform* rt, const RectTransform::Frame& parent,
+                     CanvasGroup::State group, Clip clip, const Canvas& canvas) {
+    if (!t.gameObject().activeSelf()) return;
+    if (!rt) {  // a plain object inside the UI: only passes its transform on
+        VisitChildren(t, nullptr, RectTransform::ResolvePlain(t, parent), group, clip, canvas);
+        return;
+    }
+    const RectTransform::Frame f = rt->ResolveUnder(parent);
+    const RectTransform::Parts& parts = rt->parts();
+    if (const CanvasGroup* g = parts.group; g && g->enabled()) {
         if (g->ignoreParentGroups) group = {};
         group.alpha *= std::clamp(g->alpha, 0.f, 1.f);
         group.interactable = group.interactable && g->interactable;
         group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
     }
-    if (const auto* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
+    if (parts.mask && parts.mask->enabled()) {
         const UiRect r = f.localRect();
         const glm::vec2 mn = r.min, mx = r.max();
         const UiRect box = Bounds(
@@ -202,10 +219,12 @@ void UiSystem::Visit(Transform& t, const RectTransform::Frame& parent, CanvasGro
         clip.rect = clip.on ? Intersect(clip.rect, box) : box;
         clip.on = true;
     }
-    if (auto* g = go.GetComponent<UiGraphic>(); g && g->enabled())
+    if (refreshVisuals_ && parts.selectable && parts.selectable->enabled())
+        parts.selectable->RefreshVisuals(group.interactable, IsPressing(*parts.selectable));
+    if (UiGraphic* g = parts.graphic; g && g->enabled())
         items_.push_back({g, f, group.alpha, canvas.acceptsPointer && group.blocksRaycasts, clip.on,
                           clip.rect, canvas.sortingOrder});
-    for (Transform* child : t.children()) Visit(*child, f, group, clip, canvas);
+    VisitChildren(t, rt, f, group, clip, canvas);
 }
 
 // Pointer --------------------------------------------------------------------------------
@@ -312,13 +331,25 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::Render() {
     UpdateLayout();
+    refreshVisuals_ = true;  // control tints follow this frame's final state
     Collect();
+    refreshVisuals_ = false;
     BuildDrawList();
     if (target_)
         for (const Quad2D& q : own_.quads()) target_->Add(q);
 }
 
 void UiSystem::BuildDrawList() {
+    // A text may grow a glyph atlas, moving the coordinates of texts drawn before it in
+    // this list: build once more then (the glyphs now exist, so it cannot grow again).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t generation = fonts_->generation();
+        FillDrawList();
+        if (fonts_->generation() == generation) break;
+    }
+}
+
+void UiSystem::FillDrawList() {
     DrawList2D& out = drawList();
     out.Clear();
     placed_.clear();

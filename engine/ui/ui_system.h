@@ -6,15 +6,17 @@
 //              sortingOrder) and the top-most graphic in it (later siblings over earlier)
 //              down; only the first hit counts, so an opaque or transparent raycast
 //              target swallows the press for everything beneath it.
-//   Render     (after LateUpdate, before the renderer's): layout runs again and the
-//              frame's DrawList2D is rebuilt: world texts first (farthest first), then
-//              canvases by ascending sortingOrder, each in hierarchy order.
+//   Render     (after LateUpdate, before the renderer's): layout runs again, controls
+//              take the tint of their state, and the frame's DrawList2D is rebuilt:
+//              world texts first (farthest first), then canvases by ascending
+//              sortingOrder, each in hierarchy order.
 //
 // Controls therefore react before Start/Update of the frame in which the pointer went
 // down or up. Steady state allocates nothing per frame.
 #pragma once
 #include <glm/vec2.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -49,9 +51,9 @@ class UiSystem final : public Subsystem {
 
     static UiSystem* Current();  // of the live engine; null when not installed
 
-    // Frame hooks ------------------------------------------------------------------------
-    void BeginFrame() override;
-    void Render() override;
+    // Frame hooks (see the table above) ---------------------------------------------------
+    void BeginFrame() override;  // layout, then pointer routing
+    void Render() override;      // layout, then the draw list
 
     // Output -------------------------------------------------------------------------------
     // This frame's UI quads (kept until the next Render, so tests can read them).
@@ -81,7 +83,7 @@ class UiSystem final : public Subsystem {
     // The camera's world-to-screen projection for world texts; empty: none are drawn.
     void SetWorldToScreen(WorldToScreenFn fn) { worldToScreen_ = std::move(fn); }
 
-    // Registration (called by the components) ------------------------------------------
+    // Registration (called by the components when enabled / disabled) -----------------
     void RegisterCanvas(Canvas& canvas);
     void UnregisterCanvas(Canvas& canvas);
     void RegisterWorldText(WorldText& text);
@@ -109,13 +111,16 @@ class UiSystem final : public Subsystem {
     void SortCanvases();
     void FitCanvases();
     void Collect();  // items_ in draw order
-    void Visit(Transform& t, const RectTransform::Frame& parent, CanvasGroup::State group,
-               Clip clip, const Canvas& canvas);
-    void CollectLayout(Transform& t);
+    void Visit(Transform& t, const RectTransform* rt, const RectTransform::Frame& parent,
+               CanvasGroup::State group, Clip clip, const Canvas& canvas);
+    void VisitChildren(Transform& t, const RectTransform* rt, const RectTransform::Frame& f,
+                       CanvasGroup::State group, Clip clip, const Canvas& canvas);
+    void CollectLayout(Transform& t, const RectTransform* rt);
     void RaycastInto(glm::vec2 point, std::vector<UiRaycastHit>& out) const;
     void RoutePointer();
     void EndPress();
     void BuildDrawList();
+    void FillDrawList();
     Input* input() const;
 
     std::unique_ptr<FontLibrary> fonts_;
@@ -133,6 +138,7 @@ class UiSystem final : public Subsystem {
     std::vector<Component*> layoutControllers_;
     std::vector<UiRaycastHit> hits_;
     uint64_t nextSequence_ = 0;
+    bool refreshVisuals_ = false;  // the collecting pass also updates control tints
 
     // The current press.
     bool pressActive_ = false;

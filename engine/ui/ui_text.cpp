@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 float PixelsPerUnit(const RectTransform::Frame& f) {
-    return glm::length(glm::vec2(f.toScreen[0][0], f.toScreen[0][1]));
+    return glm::length(f.toScreen.x);
 }
 
 }  // namespace

@@ -22,6 +22,21 @@ struct UiRect {
     bool operator==(const UiRect&) const = default;
 };
 
+// A 2D affine map p -> x * p.x + y * p.y + t. UI elements lie in a plane seen straight
+// on, so element-local points map to screen pixels this way.
+struct UiAffine {
+    glm::vec2 x{1.f, 0.f};
+    glm::vec2 y{0.f, 1.f};
+    glm::vec2 t{0.f};
+
+    glm::vec2 Apply(glm::vec2 p) const { return x * p.x + y * p.y + t; }
+    glm::vec2 ApplyLinear(glm::vec2 p) const { return x * p.x + y * p.y; }
+    UiAffine operator*(const UiAffine& o) const {  // this after o
+        return {ApplyLinear(o.x), ApplyLinear(o.y), Apply(o.t)};
+    }
+    float Determinant() const { return x.x * y.y - y.x * x.y; }
+};
+
 // Where text (or a layout group's children) sits inside its rectangle.
 enum class TextAnchor {
     UpperLeft,

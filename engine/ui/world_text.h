@@ -37,8 +37,8 @@ class WorldText final : public Component {
     float lineSpacing = 1.f;
     std::vector<ImagePtr> spriteAsset;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;   // registers with the UI system
+    void OnDisable() override;  // unregisters
 
     // UI pass: where the text lands on screen; false when it cannot be seen.
     struct Placement {
@@ -50,7 +50,7 @@ class WorldText final : public Component {
     // Appends the text's quads at `where`.
     void Populate(const Placement& where, FontLibrary& fonts, DrawList2D& out);
 
-    TextSettings settings() const;
+    TextSettings settings() const;  // the layout settings these fields make (no wrapping)
 
   private:
     TextLayoutCache cache_;

@@ -113,6 +113,25 @@ TEST_F(PhysicsTest, ColliderAddedInFlightJoinsBodyKeepingItsVelocity) {
     EXPECT_NEAR(parent.transform().position().y, 1.5f, 0.03f);
 }
 
+TEST_F(PhysicsTest, ReparentedColliderChangesOwner) {
+    auto& carrier = world().CreateObject("carrier");
+    carrier.transform().SetPosition({0, 10, 0});
+    auto& rb = carrier.AddComponent<Rigidbody>();
+    auto& crate = MakeBox(world(), "crate", {3, 10, 0}, {1, 1, 1});
+    eng().RunSeconds(0.2f);
+    EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+    crate.transform().SetParent(&carrier.transform());
+    eng().RunSeconds(0.5f);
+    EXPECT_EQ(crate.attachedRigidbody(), &rb);
+    EXPECT_LT(crate.transform().position().y, 9.f) << "falls with its new body";
+    crate.transform().SetParent(nullptr);
+    eng().RunFrames(3);
+    EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+    const float y = crate.transform().position().y;
+    eng().RunSeconds(0.5f);
+    EXPECT_EQ(crate.transform().position().y, y) << "static again";
+}
+
 // Moves its object by `step` each fixed step, like a moving platform.
 struct Slider : engine::Component {
     glm::vec3 step{0.f};

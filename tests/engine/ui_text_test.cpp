@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/world_text.h"
@@ -231,6 +233,85 @@ TEST_F(UiTextTest, WorldTextIsProjectedBelowTheCanvasesFarthestFirst) {
     ui().SetWorldToScreen({});
     eng().Step();
     EXPECT_EQ(ui().drawList().quads().size(), 1u);  // without a camera: canvases only
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTextTest, GrowingAnAtlasRefreshesTextsLaidOutBefore) {
+    // At 128 px per em (an exact raster size) a glyph's texels match its screen pixels.
+    UiText& first = Text("Hello", {2000, 400}, 128);
+    eng().Step();
+    const engine::Image* atlas = ui().drawList().quads().at(0).texture;
+    ASSERT_NE(atlas, nullptr);
+    const int areaBefore = atlas->width * atlas->height;
+    // Many glyphs outside the first baked range fill the atlas until it grows.
+    std::string many;
+    const auto add = [&](char32_t from, char32_t to) {
+        for (char32_t cp = from; cp < to; ++cp) {
+            many += static_cast<char>(0xC0 | (cp >> 6));
+            many += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    };
+    add(0x100, 0x180);  // Latin Extended-A
+    add(0x400, 0x460);  // Cyrillic
+    UiText& second = Text(many, {40000, 400}, 128);
+    second.horizontalOverflow = UiText::HorizontalOverflow::Overflow;
+    second.rectTransform().SetAnchoredPosition({0, -400});  // below the first text
+    eng().Step();
+    ASSERT_GT(atlas->width * atlas->height, areaBefore);
+    // The first text's quads, drawn in that same frame, already use the grown atlas.
+    int checked = 0;
+    for (const auto& q : ui().drawList().quads()) {
+        if (q.texture != atlas || q.corners[0].y < 340) continue;
+        const glm::vec2 texels = (q.uvs[1] - q.uvs[3]) * glm::vec2(atlas->width, atlas->height);
+        const glm::vec2 pixels = q.corners[2] - q.corners[0];
+        EXPECT_NEAR(texels.x, pixels.x, 1e-2f);
+        EXPECT_NEAR(texels.y, pixels.y, 1e-2f);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+    (void)first;
+}
+
+TEST_F(UiTextTest, BadInputDrawsSafely) {
+    engine::log::SetQuiet(true);
+    struct Case {
+        const char* name;
+        std::string text;
+        float fontSize;
+        size_t quads;
+    };
+    const Case cases[] = {
+        {"invalid UTF-8 shows replacement marks",
+         "a\xff\xfe"
+         "b\xe2\x82",
+         40, 5},
+        {"negative size draws nothing", "abc", -10, 0},
+        {"not-a-number size draws nothing", "abc", NAN, 0},
+        {"zero size inside markup", "a<size=0>bc</size>d", 40, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiText& t = Text(c.text, {500, 200}, c.fontSize);
+        EXPECT_EQ(t.layout().quads.size(), c.quads);
+        eng().Step();
+    }
+    // No font file: nothing is laid out, with a warning, and nothing breaks.
+    std::vector<std::string> warnings;
+    const int id = engine::log::AddListener([&](engine::log::Level lv, std::string_view m) {
+        if (lv == engine::log::Level::Warning) warnings.emplace_back(m);
+    });
+    engine::FontLibrary missing("/nonexistent-font-dir");
+    engine::TextLayout layout;
+    engine::LayoutText("abc", {}, {100, 100}, 1.f, {}, missing, layout);
+    EXPECT_TRUE(layout.quads.empty());
+    EXPECT_EQ(engine::MeasureText("abc", {}, 0.f, {}, missing), glm::vec2(0.f));
+    engine::log::RemoveListener(id);
+    engine::log::SetQuiet(false);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class Transform;
 }  // namespace engine
 
 namespace engine::physics_internal {
@@ -64,6 +65,8 @@ struct BodyRecord {
     // Per collider: the Transform pose last pushed (Static/Follower: world; Rigid: relative
     // to the body) and the world scale the shape was built with.
     std::vector<Pose> colliderPoses;
+    // Per collider: its Transform's parent when built. A new parent may mean a new owner.
+    std::vector<const Transform*> colliderParents;
     bool compound = false;
     bool trigger = false;      // no contact response
     int layer = 0;             // the layer the collision matrix uses
