@@ -147,7 +147,7 @@ void UiAdPresentation::BuildBanner() {
     bannerButton_ = &button;
     engine::RectTransform& text = Child("text", creative.gameObject());
     text.StretchToParent();
-    Label(text, "Dashfall - play more, win more!", 44.f, kDarkTextColour);
+    Label(text, "Dashfall - play more, win more!", 36.f, kDarkTextColour);
 }
 
 void UiAdPresentation::ShowBanner(std::string_view, BannerPosition position, glm::vec4 background) {
