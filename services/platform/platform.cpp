@@ -10,19 +10,21 @@
 #include "services/platform/notification_center.h"
 #include "services/platform/prebid_sdk.h"
 #include "services/platform/remote_config_sdk.h"
+#include "services/platform/ui_ad_presentation.h"
 
 namespace sdk {
 
 Platform::Platform()
     : settings_(LoadServiceSettings(engine::files::DataPath(kServiceSettingsFile))),
       rng_(settings_.seed),
-      presentation_(std::make_unique<RecordingAdPresentation>()),
       mediation_(std::make_unique<Mediation>(*this)),
       prebid_(std::make_unique<Prebid>(*this)),
       analytics_(std::make_unique<Analytics>(*this)),
       remoteConfig_(std::make_unique<RemoteConfig>(*this)),
       attribution_(std::make_unique<Attribution>(*this)),
-      notifications_(std::make_unique<Notifications>(*this)) {}
+      notifications_(std::make_unique<Notifications>(*this)) {
+    presentation_ = std::make_unique<UiAdPresentation>(*mediation_);
+}
 
 Platform::~Platform() = default;
 

@@ -76,7 +76,6 @@ class Platform {
   private:
     ServiceSettings settings_;
     std::mt19937 rng_;
-    std::unique_ptr<AdPresentation> presentation_;
     engine::Handle<SdkHost> host_;
     std::unique_ptr<Mediation> mediation_;
     std::unique_ptr<Prebid> prebid_;
@@ -84,6 +83,7 @@ class Platform {
     std::unique_ptr<RemoteConfig> remoteConfig_;
     std::unique_ptr<Attribution> attribution_;
     std::unique_ptr<Notifications> notifications_;
+    std::unique_ptr<AdPresentation> presentation_;  // the screen UI unless replaced
 };
 
 }  // namespace sdk

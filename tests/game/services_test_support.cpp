@@ -21,7 +21,7 @@ void ServicesTest::TearDown() {
     HeadlessTest::TearDown();
 }
 
-sdk::ServiceSettings ServicesTest::QuickSettings() {
+sdk::ServiceSettings QuickServiceSettings() {
     sdk::ServiceSettings s;
     s.ads.initDelaySeconds = 0.5f;
     s.ads.loadDelaySeconds = 0.5f;

@@ -26,13 +26,15 @@ struct SinkEvent {
     engine::Json params;
 };
 
+// Settings with short delays for tests.
+sdk::ServiceSettings QuickServiceSettings();
+
 class ServicesTest : public testsupport::HeadlessTest {
   protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Settings with short delays (tests may change them before Install).
-    static sdk::ServiceSettings QuickSettings();
+    static sdk::ServiceSettings QuickSettings() { return QuickServiceSettings(); }
     // Steers this run's services with `settings` and a recording screen.
     sdk::Platform& Install(const sdk::ServiceSettings& settings = QuickSettings());
     sdk::RecordingAdPresentation& Screen();
