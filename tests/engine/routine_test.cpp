@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Slow motion 0.015: 0.6 s real time is 36 frames; 0.009 s scaled is the same span.
         TimingCase{0.015f, true, 0.6f, 60, 36}, TimingCase{0.015f, false, 0.009f, 60, 36},
         // Zero seconds still waits one frame.
-        TimingCase{1.f, false, 0.f, 5, 1}));
+        TimingCase{1.f, false, 0.f, 5, 1}),
+    [](const ::testing::TestParamInfo<TimingCase>& info) {
+        const TimingCase& c = info.param;
+        return std::string(c.realTime ? "Real" : "Scaled") + "_scale" +
+               std::to_string(static_cast<int>(c.timeScale * 1000)) + "_ms" +
+               std::to_string(static_cast<int>(c.seconds * 1000));
+    });
 
 Routine Counter(std::vector<int64_t>* frames) {
     for (;;) {
