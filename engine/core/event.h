@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,7 @@ class Event {
     // `owner` lets a component drop all its listeners at once (UnsubscribeOwner).
     ListenerId Subscribe(Fn fn, const void* owner = nullptr) {
         ListenerId id = ++nextId_;
-        listeners_.push_back({id, owner, std::move(fn)});
+        listeners_.push_back({id, owner, std::make_shared<Fn>(std::move(fn))});
         return id;
     }
     void Unsubscribe(ListenerId id) {
@@ -51,8 +52,10 @@ class Event {
         const size_t count = listeners_.size();  // late subscribers wait for the next raise
         for (size_t i = 0; i < count; ++i) {
             if (!listeners_[i].id) continue;
-            Fn fn = listeners_[i].fn;  // the listener may unsubscribe itself while running
-            fn(args...);
+            // Held by a second owner: the listener may unsubscribe itself, or a new one may
+            // grow the list, while it runs. Copying the pointer allocates nothing.
+            std::shared_ptr<Fn> fn = listeners_[i].fn;
+            (*fn)(args...);
         }
         --raising_;
         Compact();
@@ -63,12 +66,12 @@ class Event {
     struct Listener {
         ListenerId id;
         const void* owner;
-        Fn fn;
+        std::shared_ptr<Fn> fn;
     };
     void Kill(Listener& l) {
         l.id = 0;
         l.owner = nullptr;
-        if (raising_ == 0) l.fn = nullptr;
+        if (raising_ == 0) l.fn.reset();
     }
     void Compact() {
         if (raising_ > 0) return;

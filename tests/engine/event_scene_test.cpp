@@ -47,6 +47,19 @@ TEST(EventTest, ListenerRemovingItselfAndOwnerGroups) {
     EXPECT_EQ(ev.ListenerCount(), 0u);
 }
 
+TEST(EventTest, ListenerGrowingTheListWhileRunningKeepsItsState) {
+    engine::Event<> ev;
+    std::string seen;
+    const std::string big(200, 'x');  // larger than std::function's inline buffer
+    ev.Subscribe([&, big] {
+        for (int i = 0; i < 32; ++i) ev.Subscribe([] {});  // reallocates the list
+        seen = big;                                        // still our own copy
+    });
+    ev.Raise();
+    EXPECT_EQ(seen, big);
+    EXPECT_EQ(ev.ListenerCount(), 33u);
+}
+
 struct Marker : engine::Component {
     int* destroyed;
     explicit Marker(int* d) : destroyed(d) {}
