@@ -162,3 +162,69 @@ TEST(HandleAcrossEnginesTest, HandleFromAnEarlierEngineStaysEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Marker : engine::Component {};
+struct Other : engine::Component {};
+
+class ObjectQueryTest : public testsupport::HeadlessTest {};
+
+TEST_F(ObjectQueryTest, ComponentsAreFoundInSelfChildrenAndParents) {
+    auto& root = world().CreateObject("root");
+    auto& mid = world().CreateObject("mid", &root.transform());
+    auto& leaf = world().CreateObject("leaf", &mid.transform());
+    auto& leafMarker = leaf.AddComponent<Marker>();
+    auto& rootOther = root.AddComponent<Other>();
+
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &leafMarker);
+    EXPECT_EQ(leaf.GetComponentInParent<Other>(), &rootOther);
+    EXPECT_EQ(root.GetComponent<Marker>(), nullptr);
+    mid.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr) << "inactive ones are skipped";
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &leafMarker);
+    EXPECT_EQ(world().FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<Marker>(true), &leafMarker);
+    EXPECT_EQ(world().Find("leaf"), nullptr);
+    mid.SetActive(true);
+    EXPECT_EQ(world().Find("leaf"), &leaf);
+    EXPECT_EQ(root.transform().Find("mid"), &mid.transform());
+}
+
+TEST_F(ObjectQueryTest, LayersAndTags) {
+    auto& go = world().CreateObject("a");
+    go.SetLayer(9);
+    go.SetLayer(32);  // refused
+    go.SetLayer(-1);  // refused
+    EXPECT_EQ(go.layer(), 9);
+    go.SetTag("Player");
+    EXPECT_TRUE(go.CompareTag("Player"));
+    EXPECT_EQ(world().FindWithTag("Player"), &go);
+}
+
+TEST_F(ObjectQueryTest, InstantiateBuildsAFreshCopyUnderTheParent) {
+    engine::ObjectTemplate tmpl = [](engine::World& w) -> engine::GameObject& {
+        auto& go = w.CreateObject("pf_thing");
+        go.AddComponent<Marker>();
+        w.CreateObject("child", &go.transform());
+        return go;
+    };
+    auto& parent = world().CreateObject("parent");
+    auto& a = world().Instantiate(tmpl, &parent.transform());
+    auto& b = world().Instantiate(tmpl);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.transform().parent(), &parent.transform());
+    EXPECT_EQ(b.transform().parent(), nullptr);
+    EXPECT_EQ(a.transform().childCount(), 1u);
+    EXPECT_NE(a.GetComponent<Marker>(), b.GetComponent<Marker>());
+}
+
+TEST_F(ObjectQueryTest, ReparentingIsRefusedWhenItWouldMakeACycle) {
+    auto& a = world().CreateObject("a");
+    auto& b = world().CreateObject("b", &a.transform());
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+}
+
+}  // namespace
