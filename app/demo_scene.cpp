@@ -26,7 +26,7 @@ namespace {
 
 // Drops a capsule every half second of game time and bursts particles on a click.
 class DemoDirector : public engine::Component {
-public:
+  public:
     engine::ParticleSystem* burst = nullptr;
     engine::AudioSource* sound = nullptr;
     engine::AudioClipPtr clickClip;
@@ -39,7 +39,7 @@ public:
         if (sound && clickClip) sound->PlayOneShot(clickClip, 0.8f);
     }
 
-private:
+  private:
     engine::Routine DropCapsules() {
         static const glm::vec4 kColours[] = {
             {0.95f, 0.35f, 0.3f, 1}, {0.3f, 0.7f, 0.95f, 1}, {0.95f, 0.8f, 0.25f, 1}};
@@ -83,6 +83,7 @@ void BuildDemo(engine::World& w) {
 
     auto& director = w.CreateObject("director").AddComponent<DemoDirector>();
     auto& fx = w.CreateObject("burst");
+    fx.SetActive(false);  // configure before it wakes, so it waits for a click
     fx.transform().SetPosition({0.f, 2.f, 0.f});
     auto& particles = fx.AddComponent<engine::ParticleSystem>();
     particles.playOnAwake = false;
@@ -91,6 +92,7 @@ void BuildDemo(engine::World& w) {
     particles.startSize = 0.3f;
     particles.startLifetime = 1.2f;
     particles.gravityModifier = 0.5f;
+    fx.SetActive(true);
     director.burst = &particles;
     director.sound = &director.gameObject().AddComponent<engine::AudioSource>();
     director.clickClip = engine::AudioClip::Sweep("click", 880.f, 440.f, 0.15f);
@@ -126,8 +128,8 @@ void BuildDemo(engine::World& w) {
         engine::Handle<DemoDirector> h(&director);
         overlay->Add([h] {
             ImGui::Begin("Demo");
-            ImGui::Text("frame %lld  time %.2f s", static_cast<long long>(engine::Time::frameCount()),
-                        engine::Time::time());
+            ImGui::Text("frame %lld  time %.2f s",
+                        static_cast<long long>(engine::Time::frameCount()), engine::Time::time());
             if (DemoDirector* d = h.Get()) ImGui::Text("capsules dropped %d", d->dropped);
             ImGui::End();
         });
