@@ -23,42 +23,36 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     const size_t index = entries_.size() - 1;
     // Run at once up to the first wait, as a direct call would.
     ++running_;
-    bool alive = Advance(entries_[index]);
+    const bool alive = Advance(index);
     --running_;
-    RoutineId id = entries_[index].id;
+    const RoutineId id = entries_[index].id;
     if (!alive) entries_[index].stopped = true;
     Sweep();
     return alive ? id : 0;
 }
 
-bool RoutineScheduler::Advance(Entry& entry) {
-    // `entry` may move when nested starts grow the vector: work through its id.
-    const RoutineId id = entry.id;
-    auto find = [this, id]() -> Entry* {
-        for (auto& e : entries_)
-            if (e.id == id) return &e;
-        return nullptr;
-    };
+bool RoutineScheduler::Advance(size_t index) {
+    // While a routine runs (running_ > 0) entries are only appended, never erased, so the
+    // index stays valid; the reference is taken afresh because appends may move it.
     for (;;) {
-        Entry* e = find();
-        if (!e || e->stopped) return false;
-        Routine::Handle h = e->leaf;
+        if (entries_[index].stopped) return false;
+        Routine::Handle h = entries_[index].leaf;
         h.promise().wait = {};
         h.promise().child = {};
         h.resume();
-        e = find();
-        if (!e || e->stopped) return false;
+        Entry& e = entries_[index];
+        if (e.stopped) return false;
         if (h.done()) {
-            if (h == e->root) return false;
+            if (h == e.root) return false;
             // Child finished: continue its parent, found by walking down from the root.
-            Routine::Handle p = e->root;
+            Routine::Handle p = e.root;
             while (p.promise().child && p.promise().child != h) p = p.promise().child;
-            e->leaf = p;
+            e.leaf = p;
             continue;
         }
         const WaitState& w = h.promise().wait;
         if (w.kind == WaitKind::Child) {
-            e->leaf = h.promise().child;
+            e.leaf = h.promise().child;
             continue;
         }
         if (w.kind == WaitKind::None) continue;  // plain suspend: keep going
@@ -92,10 +86,7 @@ void RoutineScheduler::Resume(bool endOfFrame) {
         if (entries_[i].stopped) continue;
         const WaitState& w = entries_[i].leaf.promise().wait;
         if (!Ready(w, endOfFrame)) continue;
-        if (!Advance(entries_[i])) {
-            for (auto& e : entries_)
-                if (e.id == entries_[i].id) e.stopped = true;
-        }
+        if (!Advance(i)) entries_[i].stopped = true;
     }
     --running_;
     Sweep();

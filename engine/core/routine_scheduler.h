@@ -31,7 +31,7 @@ class RoutineScheduler {
         Routine::Handle leaf;
         bool stopped = false;
     };
-    bool Advance(Entry& e);  // runs until the next unfinished wait; false when finished
+    bool Advance(size_t index);  // runs until the next unfinished wait; false when finished
     static bool Ready(const WaitState& w, bool endOfFrame);
     void Sweep();
 
