@@ -72,6 +72,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 void World::OnComponentAdded(Component& c) {
     if (ObjectStore* store = ObjectStore::Current()) store->Register(&c);
     components_.push_back(&c);
+    unstarted_.push_back(&c);
     SyncComponentState(c);
 }
 
@@ -103,13 +104,19 @@ void World::SyncComponentState(Component& c) {
     }
 
 void World::RunStarts() {
-    // Start may create components that also need their Start this frame: loop to the end.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || c->destroyPending_ || !c->enableNotified_) continue;
+    // Only components that have not started are walked; Start may add more, which get
+    // theirs in the same pass. Those still disabled or inactive wait in the list.
+    if (unstarted_.empty()) return;
+    bool startedAny = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (!c || c->destroyPending_ || !c->enableNotified_) continue;
+        unstarted_[i] = nullptr;
+        startedAny = true;
         c->started_ = true;
         c->Start();
     }
+    if (startedAny) std::erase(unstarted_, nullptr);
 }
 
 void World::RunFixedUpdate() {
@@ -135,9 +142,7 @@ void World::DestroyComponentNow(Component& c) {
         c.OnDisable();
     }
     if (c.awoken_) c.OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
-    needsCompact_ = true;
+    Forget(&c);
     auto& list = c.gameObject().components_;
     auto owned = std::find_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; });
     if (owned != list.end()) {
@@ -164,10 +169,8 @@ void World::DestroyNow(GameObject& object) {
         Component* c = it->get();
         routines_.StopForComponent(*c);
         if (c->awoken_) c->OnDestroy();
-        auto pos = std::find(components_.begin(), components_.end(), c);
-        if (pos != components_.end()) *pos = nullptr;
+        Forget(c);
     }
-    needsCompact_ = true;
     if (Transform* parent = object.transform().parent())
         std::erase(parent->children_, &object.transform());
     for (Transform* child : object.transform().children_) child->parent_ = nullptr;
@@ -203,9 +206,20 @@ void World::FlushDestroys() {
     Compact();
 }
 
+void World::Forget(Component* c) {
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    if (!c->started_) {
+        auto pending = std::find(unstarted_.begin(), unstarted_.end(), c);
+        if (pending != unstarted_.end()) *pending = nullptr;
+    }
+    needsCompact_ = true;
+}
+
 void World::Compact() {
     if (!needsCompact_) return;
     std::erase(components_, nullptr);
+    std::erase(unstarted_, nullptr);
     needsCompact_ = false;
 }
 

@@ -80,10 +80,12 @@ class World {
     void MarkDestroy(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
+    void Forget(Component* c);  // drops a dying component from the walk lists
     void Compact();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // in creation order; walked by the phases
+    std::vector<Component*> unstarted_;   // not yet started, in creation order
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     bool needsCompact_ = false;
