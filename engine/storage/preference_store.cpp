@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -10,23 +12,38 @@
 
 namespace engine {
 
+// The connection and its prepared statements, kept for the store's lifetime: preferences
+// are read often, and preparing the same few statements each time is most of the cost.
 struct PreferenceStore::Db {
     sqlite3* handle = nullptr;
+    std::vector<std::pair<const char*, sqlite3_stmt*>> statements;  // keyed by SQL literal
+
+    sqlite3_stmt* Prepare(const char* sql) {
+        for (auto& [text, stmt] : statements)
+            if (text == sql) return stmt;
+        sqlite3_stmt* stmt = nullptr;
+        if (!handle || sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                          nullptr) != SQLITE_OK)
+            return nullptr;
+        statements.emplace_back(sql, stmt);
+        return stmt;
+    }
     ~Db() {
+        for (auto& [text, stmt] : statements) sqlite3_finalize(stmt);
         if (handle) sqlite3_close(handle);
     }
 };
 
 namespace {
 
-// One prepared statement for the length of a call.
+// A cached statement, reset for the next use when the call is done.
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
+    Statement(PreferenceStore::Db& db, const char* sql) : stmt_(db.Prepare(sql)) {}
     ~Statement() {
-        if (stmt_) sqlite3_finalize(stmt_);
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
     }
     sqlite3_stmt* get() const { return stmt_; }
     explicit operator bool() const { return stmt_ != nullptr; }
@@ -49,7 +66,7 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
-bool Healthy(sqlite3* db) {
+bool Healthy(PreferenceStore::Db& db) {
     Statement check(db, "PRAGMA quick_check");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -80,7 +97,7 @@ bool PreferenceStore::Open() {
                         nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(db_->handle, 2000);
-    if (!Healthy(db_->handle)) return false;
+    if (!Healthy(*db_)) return false;
     return Exec(db_->handle, "PRAGMA journal_mode=WAL") &&
            Exec(db_->handle, "PRAGMA synchronous=FULL") &&
            Exec(db_->handle,
@@ -90,7 +107,7 @@ bool PreferenceStore::Open() {
 
 std::optional<std::string> PreferenceStore::Read(std::string_view key, Type type) const {
     if (!db_ || !db_->handle) return std::nullopt;
-    Statement s(db_->handle, "SELECT type, value FROM prefs WHERE key = ?1");
+    Statement s(*db_, "SELECT type, value FROM prefs WHERE key = ?1");
     if (!s) return std::nullopt;
     s.Bind(1, key);
     if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
@@ -105,7 +122,7 @@ void PreferenceStore::Write(std::string_view key, Type type, std::string_view va
         log::Warning("[prefs] store not open; dropped write of " + std::string(key));
         return;
     }
-    Statement s(db_->handle,
+    Statement s(*db_,
                 "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     if (!s) return;
@@ -148,14 +165,14 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 bool PreferenceStore::HasKey(std::string_view key) const {
     if (!db_ || !db_->handle) return false;
-    Statement s(db_->handle, "SELECT 1 FROM prefs WHERE key = ?1");
+    Statement s(*db_, "SELECT 1 FROM prefs WHERE key = ?1");
     if (!s) return false;
     s.Bind(1, key);
     return sqlite3_step(s.get()) == SQLITE_ROW;
 }
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (!db_ || !db_->handle) return;
-    Statement s(db_->handle, "DELETE FROM prefs WHERE key = ?1");
+    Statement s(*db_, "DELETE FROM prefs WHERE key = ?1");
     if (!s) return;
     s.Bind(1, key);
     sqlite3_step(s.get());

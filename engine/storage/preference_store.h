@@ -32,8 +32,9 @@ class PreferenceStore final : public Subsystem {
     // Where a damaged database was moved at open (empty when it was fine).
     const std::filesystem::path& movedAside() const { return movedAside_; }
 
+    struct Db;  // the SQLite connection; opaque outside the backend
+
   private:
-    struct Db;
     enum class Type { Int = 0, Float = 1, String = 2 };
     bool Open();
     std::optional<std::string> Read(std::string_view key, Type type) const;
