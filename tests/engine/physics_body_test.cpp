@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/physics_scene.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -521,19 +522,13 @@ TEST_F(PhysicsTest, DragSlowsBodyByOneOverOnePlusDragDtPerStep) {
 TEST_F(PhysicsTest, BadSettingsAreRefusedAndKeepOldValues) {
     auto& ball = MakeSphere(world(), "ball", {0, 0, 0}, 0.5f);
     Rigidbody& rb = AddBody(ball);
-    engine::log::SetQuiet(true);
-    int warnings = 0;
-    const int id = engine::log::AddListener([&](engine::log::Level l, std::string_view) {
-        if (l == engine::log::Level::Warning) ++warnings;
-    });
+    testsupport::LogCapture log;
     rb.SetMass(0.f);
     rb.SetMass(NAN);
     rb.SetDrag(-1.f);
     rb.SetVelocity({INFINITY, 0, 0});
     ball.SetRadius(-1.f);
-    engine::log::RemoveListener(id);
-    engine::log::SetQuiet(false);
-    EXPECT_EQ(warnings, 5);
+    EXPECT_EQ(log.WarningCount(), 5);
     EXPECT_EQ(rb.mass(), 1.f);
     EXPECT_EQ(rb.drag(), 0.f);
     EXPECT_EQ(ball.radius(), 0.5f);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "tests/engine/physics_scene.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -214,11 +215,7 @@ TEST(PhysicsFacade, WithoutPhysicsWorldQueriesWarnAndMiss) {
     engine::EngineConfig config;
     config.dataDir = dir;
     config.installPlatform = false;
-    int warnings = 0;
-    engine::log::SetQuiet(true);
-    const int id = engine::log::AddListener([&](engine::log::Level l, std::string_view) {
-        if (l == engine::log::Level::Warning) ++warnings;
-    });
+    testsupport::LogCapture log;
     {
         engine::Engine eng(config);
         MakeBox(eng.world(), "box", {3, 0, 0}, {1, 1, 1});  // warns: not simulated
@@ -226,9 +223,7 @@ TEST(PhysicsFacade, WithoutPhysicsWorldQueriesWarnAndMiss) {
         EXPECT_TRUE(engine::Physics::OverlapSphere({3, 0, 0}, 1.f).empty());
         eng.RunFrames(3);
     }
-    engine::log::RemoveListener(id);
-    engine::log::SetQuiet(false);
-    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(log.WarningCount(), 3);
     std::filesystem::remove_all(dir);
 }
 

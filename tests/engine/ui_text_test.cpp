@@ -14,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/world_text.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -170,19 +171,14 @@ TEST_F(UiTextTest, InlineSpritesAreLineHighBoxesWithTheirAspect) {
     EXPECT_NEAR(size.y, l.textSize.y, 1e-3f);      // one line: the box is the line's height
     EXPECT_LE(box.max.x, l.quads[1].min.x + 2.f);  // the "+" follows the box
 
-    std::vector<std::string> warnings;
-    const int id = engine::log::AddListener([&](engine::log::Level lv, std::string_view m) {
-        if (lv == engine::log::Level::Warning) warnings.emplace_back(m);
-    });
-    engine::log::SetQuiet(true);
+    testsupport::LogCapture log;
     UiText& missing = Text("<sprite index=3>7", {800, 200});
     missing.spriteAsset = {coin};
     EXPECT_EQ(missing.layout().quads.size(), 1u);  // the digit only
     UiText& literal = Text("<foo>x", {800, 200});
     EXPECT_EQ(literal.layout().quads.size(), 6u);  // the tag is drawn as written
     eng().RunFrames(3);                            // warned once, not every frame
-    engine::log::SetQuiet(false);
-    engine::log::RemoveListener(id);
+    const auto& warnings = log.lines();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("sprite 3"), std::string::npos);
     EXPECT_NE(warnings[1].find("<foo>"), std::string::npos);
@@ -299,17 +295,13 @@ TEST_F(UiTextTest, BadInputDrawsSafely) {
         eng().Step();
     }
     // No font file: nothing is laid out, with a warning, and nothing breaks.
-    std::vector<std::string> warnings;
-    const int id = engine::log::AddListener([&](engine::log::Level lv, std::string_view m) {
-        if (lv == engine::log::Level::Warning) warnings.emplace_back(m);
-    });
+    testsupport::LogCapture log;
     engine::FontLibrary missing("/nonexistent-font-dir");
     engine::TextLayout layout;
     engine::LayoutText("abc", {}, {100, 100}, 1.f, {}, missing, layout);
     EXPECT_TRUE(layout.quads.empty());
     EXPECT_EQ(engine::MeasureText("abc", {}, 0.f, {}, missing), glm::vec2(0.f));
-    engine::log::RemoveListener(id);
-    engine::log::SetQuiet(false);
+    const auto& warnings = log.lines();
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos);
 }

@@ -19,46 +19,11 @@
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "tests/support/headless.h"
+#include "tests/support/log_capture.h"
 
 namespace progression_test {
 
-// Records every log line while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::log::AddListener([this](engine::log::Level level, std::string_view text) {
-            lines_.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() { engine::log::RemoveListener(id_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(engine::log::Level level, std::string_view part) const {
-        int n = 0;
-        for (const auto& l : lines_)
-            if (l.level == level && l.text.find(part) != std::string::npos) ++n;
-        return n;
-    }
-    bool HasWarning(std::string_view part) const {
-        return Count(engine::log::Level::Warning, part) > 0;
-    }
-    bool HasInfo(std::string_view part) const { return Count(engine::log::Level::Info, part) > 0; }
-    int WarningCount() const {
-        int n = 0;
-        for (const auto& l : lines_) n += l.level == engine::log::Level::Warning ? 1 : 0;
-        return n;
-    }
-    void Clear() { lines_.clear(); }
-
-  private:
-    struct Line {
-        engine::log::Level level;
-        std::string text;
-    };
-    std::vector<Line> lines_;
-    int id_ = 0;
-};
+using LogCapture = testsupport::LogCapture;
 
 class ProgressionTest : public testsupport::HeadlessTest {
   protected:

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/window.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/window_test.h"
 
 namespace {
@@ -260,16 +261,11 @@ TEST_F(GlRenderTest, ScreenshotWritesTheDrawnFrameAsPng) {
 }
 
 TEST_F(GlRenderTest, ScreenshotToAnUnwritablePathIsLoggedOnce) {
-    int errors = 0;
-    const int listener =
-        engine::log::AddListener([&](engine::log::Level level, std::string_view m) {
-            if (level == engine::log::Level::Error && m.find("screenshot") != m.npos) ++errors;
-        });
+    testsupport::LogCapture log;
     renderer().RequestScreenshot(dataDir_ / "missing-folder" / "shot.png");
     eng().Step();
     eng().Step();  // the failed request does not linger
-    engine::log::RemoveListener(listener);
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(log.Count(engine::log::Level::Error, "screenshot"), 1);
     EXPECT_FALSE(std::filesystem::exists(dataDir_ / "missing-folder" / "shot.png"));
 }
 

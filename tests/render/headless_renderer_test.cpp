@@ -16,6 +16,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/render/window.h"
 #include "tests/support/headless.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -44,14 +45,10 @@ TEST_F(HeadlessRendererTest, OverlayIsClearedEveryFrameAndScreenshotsAreRefused)
     EXPECT_TRUE(renderer().overlay().quads().empty());
     EXPECT_EQ(renderer().CaptureFrame().width, 0);
 
-    int warnings = 0;
-    const int id = engine::log::AddListener([&](engine::log::Level l, std::string_view m) {
-        if (l == engine::log::Level::Warning && m.find("shot.png") != m.npos) ++warnings;
-    });
+    testsupport::LogCapture log;
     renderer().RequestScreenshot(dataDir_ / "shot.png");
     eng().Step();
-    engine::log::RemoveListener(id);
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.Count(engine::log::Level::Warning, "shot.png"), 1);
     EXPECT_FALSE(std::filesystem::exists(dataDir_ / "shot.png"));
 }
 
@@ -98,14 +95,10 @@ TEST_F(HeadlessRendererTest, LinePointsAreCheckedAndFollowTheTransformWhenLocal)
     auto& line = go.AddComponent<engine::LineRenderer>();
     line.SetPositionCount(3);
     line.SetPosition(2, {0.f, 1.f, 0.f});
-    int warnings = 0;
-    const int id = engine::log::AddListener([&](engine::log::Level l, std::string_view m) {
-        if (l == engine::log::Level::Warning && m.find("arrow") != m.npos) ++warnings;
-    });
+    testsupport::LogCapture log;
     line.SetPosition(3, {9.f, 9.f, 9.f});
     line.SetPosition(-1, {9.f, 9.f, 9.f});
-    engine::log::RemoveListener(id);
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(log.Count(engine::log::Level::Warning, "arrow"), 2);
     EXPECT_EQ(line.positionCount(), 3);
     EXPECT_EQ(line.GetPosition(3), glm::vec3(0.f));
     EXPECT_EQ(line.WorldPosition(2), glm::vec3(0.f, 1.f, 0.f));

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/support/headless.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -62,14 +63,10 @@ TEST(MaterialTest, ZTestFloatSetsTheDepthTestAndRefusesBadValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         auto m = Material::Create({1.f, 1.f, 1.f, 1.f}, "arrow");
-        int warnings = 0;
-        const int id = engine::log::AddListener([&](engine::log::Level l, std::string_view msg) {
-            if (l == engine::log::Level::Warning && msg.find("arrow") != msg.npos) ++warnings;
-        });
+        testsupport::LogCapture log;
         m->SetFloat("_ZTest", c.value);
-        engine::log::RemoveListener(id);
         EXPECT_EQ(m->depthTest, c.expected);
-        EXPECT_EQ(warnings, c.warns ? 1 : 0);
+        EXPECT_EQ(log.Count(engine::log::Level::Warning, "arrow"), c.warns ? 1 : 0);
         EXPECT_FLOAT_EQ(m->GetFloat("_ZTest"), static_cast<float>(static_cast<int>(c.expected)));
     }
 }
