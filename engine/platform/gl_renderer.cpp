@@ -368,9 +368,14 @@ void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
         if (n < 2 || !camera.DrawsLayer(line->gameObject().layer())) continue;
         const glm::vec4 tint = line->material ? line->material->color : glm::vec4(1.f);
         ribbon_.clear();
+        // One matrix per line, not one ancestor walk per point.
+        const std::vector<glm::vec3>& points = line->positions();
+        const bool local = !line->useWorldSpace;
+        const glm::mat4 toWorld = local ? line->transform().localToWorld() : glm::mat4(1.f);
         for (int i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-            ribbon_.push_back({line->WorldPosition(i),
+            const glm::vec3& p = points[static_cast<size_t>(i)];
+            ribbon_.push_back({local ? glm::vec3(toWorld * glm::vec4(p, 1.f)) : p,
                                glm::mix(line->startWidth, line->endWidth, t),
                                glm::mix(line->startColor, line->endColor, t) * tint});
         }
@@ -408,9 +413,14 @@ void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
         const Image* texture = m && m->texture ? m->texture.get() : softDot_.get();
         const glm::vec4 tint = m ? m->color : glm::vec4(1.f);
         const size_t first = dynamicVertices_.size();
-        for (const auto& p : ps->particles())
-            AppendBillboard(ps->WorldPosition(p), ps->CurrentSize(p), ps->CurrentColor(p) * tint,
-                            right, up, dynamicVertices_);
+        const bool local = ps->simulationSpace != SimulationSpace::World;
+        const glm::mat4 toWorld = local ? ps->transform().localToWorld() : glm::mat4(1.f);
+        for (const auto& p : ps->particles()) {
+            const glm::vec3 pos =
+                local ? glm::vec3(toWorld * glm::vec4(p.position, 1.f)) : p.position;
+            AppendBillboard(pos, ps->CurrentSize(p), ps->CurrentColor(p) * tint, right, up,
+                            dynamicVertices_);
+        }
         AddDynamicDraw(first, m, texture);
     }
     FlushDynamic(viewProj, true);

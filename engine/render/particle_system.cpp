@@ -53,6 +53,8 @@ float ParticleSystem::Uniform() {
 void ParticleSystem::Emit(int count) {
     const Transform& t = transform();
     const glm::quat rotation = t.rotation();
+    const glm::vec3 origin = t.position();
+    const float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.f, 180.f)));
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
         // Direction in the emitter's local frame.
         glm::vec3 dir;
@@ -61,7 +63,6 @@ void ParticleSystem::Emit(int count) {
             const float r = std::sqrt(std::max(0.f, 1.f - z * z));
             dir = {r * std::cos(a), r * std::sin(a), z};
         } else {
-            const float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.f, 180.f)));
             const float z = 1.f - Uniform() * (1.f - cosMax), a = Uniform() * 2.f * kPi;
             const float r = std::sqrt(std::max(0.f, 1.f - z * z));
             dir = {r * std::cos(a), r * std::sin(a), z};
@@ -69,7 +70,7 @@ void ParticleSystem::Emit(int count) {
         glm::vec3 start = dir * (shapeRadius * Uniform());
         if (simulationSpace == SimulationSpace::World) {
             dir = rotation * dir;
-            start = t.position() + rotation * start;
+            start = origin + rotation * start;
         }
         particles_.push_back(
             {start, dir * startSpeed, startColor, startSize, 0.f, std::max(startLifetime, 1e-4f)});
