@@ -279,21 +279,25 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     transparent_.clear();
     for (const MeshRenderer* mr : registry_.meshes) {
         if (!camera.DrawsLayer(mr->gameObject().layer())) continue;
+        // Shared by every material slot of this renderer.
+        const glm::mat4 model = mr->transform().localToWorld();
+        const MeshPose pose{model, glm::transpose(glm::inverse(glm::mat3(model)))};
         const auto& materials = mr->sharedMaterials();
-        if (materials.empty()) DrawMesh(*mr, defaultMaterial_);
+        if (materials.empty()) DrawMesh(*mr, pose, defaultMaterial_);
         for (const MaterialPtr& m : materials) {
             const Material& material = m ? *m : defaultMaterial_;
             if (material.blend == BlendMode::Opaque) {
-                DrawMesh(*mr, material);
+                DrawMesh(*mr, pose, material);
             } else {
                 transparent_.push_back(
-                    {glm::distance(eye, mr->transform().position()), mr, &material});
+                    {glm::distance(eye, glm::vec3(model[3])), mr, &material, pose});
             }
         }
     }
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const auto& a, const auto& b) { return a.distance > b.distance; });
-    for (const TransparentItem& item : transparent_) DrawMesh(*item.renderer, *item.material);
+    for (const TransparentItem& item : transparent_)
+        DrawMesh(*item.renderer, item.pose, *item.material);
 
     DrawEffects(camera, viewProj);
 }
@@ -316,14 +320,13 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::DrawMesh(const MeshRenderer& renderer, const Material& material) {
+void GlRenderer::DrawMesh(const MeshRenderer& renderer, const MeshPose& pose,
+                          const Material& material) {
     SetBlend(material.blend);
     SetDepth(material.depthTest, material.blend == BlendMode::Opaque);
-    const glm::mat4 model = renderer.transform().localToWorld();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec4 uv(material.tiling, material.offset);
-    glUniformMatrix4fv(meshProgram_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(meshProgram_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(meshProgram_.model, 1, GL_FALSE, glm::value_ptr(pose.model));
+    glUniformMatrix3fv(meshProgram_.normalMatrix, 1, GL_FALSE, glm::value_ptr(pose.normal));
     glUniform4fv(meshProgram_.color, 1, glm::value_ptr(material.color));
     glUniform4fv(meshProgram_.uvTransform, 1, glm::value_ptr(uv));
     glUniform1i(meshProgram_.lit, material.lit ? 1 : 0);

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -41,7 +42,11 @@ class GlRenderer final : public Renderer {
     void DrawCamera(const Camera& camera);
     void DrawSky(const Camera& camera, const glm::mat4& viewProj);
     void CollectLights();
-    void DrawMesh(const MeshRenderer& renderer, const Material& material);
+    struct MeshPose {
+        glm::mat4 model;
+        glm::mat3 normal;
+    };
+    void DrawMesh(const MeshRenderer& renderer, const MeshPose& pose, const Material& material);
     void DrawEffects(const Camera& camera, const glm::mat4& viewProj);
     void DrawOverlay();
     // Uploads dynamicVertices_ and issues dynamicDraws_ with the sprite program.
@@ -66,6 +71,7 @@ class GlRenderer final : public Renderer {
         float distance;
         const MeshRenderer* renderer;
         const Material* material;
+        MeshPose pose;
     };
 
     SdlWindow& window_;
