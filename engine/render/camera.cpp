@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -82,38 +83,60 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearZ, farZ);
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+struct Camera::View {
+    glm::vec2 size;
+    float aspect;
+    glm::vec3 position;
+    glm::quat rotation;
+};
+
+Camera::View Camera::CurrentView() const {
+    const glm::ivec2 s = pixelSize();
     const Transform& t = transform();
-    const glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
+    return {glm::vec2(s), static_cast<float>(s.x) / static_cast<float>(s.y), t.position(),
+            t.rotation()};
+}
+
+glm::vec3 Camera::ToViewport(const View& view, const glm::vec3& world) const {
+    const glm::vec3 local = glm::inverse(view.rotation) * (world - view.position);
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     // Points on the camera plane have no projection; keep them finite.
     const float z = std::abs(local.z) < kMinDepth ? std::copysign(kMinDepth, local.z) : local.z;
-    return {0.5f + 0.5f * local.x / (z * tanHalf * aspect()), 0.5f + 0.5f * local.y / (z * tanHalf),
-            local.z};
+    return {0.5f + 0.5f * local.x / (z * tanHalf * view.aspect),
+            0.5f + 0.5f * local.y / (z * tanHalf), local.z};
+}
+
+glm::vec3 Camera::FromViewport(const View& view, const glm::vec3& viewport) const {
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const glm::vec3 local((viewport.x * 2.f - 1.f) * tanHalf * view.aspect * viewport.z,
+                          (viewport.y * 2.f - 1.f) * tanHalf * viewport.z, viewport.z);
+    return view.position + view.rotation * local;
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    return ToViewport(CurrentView(), world);
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
-    const Transform& t = transform();
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const glm::vec3 local((viewport.x * 2.f - 1.f) * tanHalf * aspect() * viewport.z,
-                          (viewport.y * 2.f - 1.f) * tanHalf * viewport.z, viewport.z);
-    return t.position() + t.rotation() * local;
+    return FromViewport(CurrentView(), viewport);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec3 v = WorldToViewportPoint(world);
-    const glm::vec2 size(pixelSize());
-    return {v.x * size.x, v.y * size.y, v.z};
+    const View view = CurrentView();
+    const glm::vec3 v = ToViewport(view, world);
+    return {v.x * view.size.x, v.y * view.size.y, v.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    const glm::vec2 size(pixelSize());
-    return ViewportToWorldPoint({screen.x / size.x, screen.y / size.y, screen.z});
+    const View view = CurrentView();
+    return FromViewport(view, {screen.x / view.size.x, screen.y / view.size.y, screen.z});
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    const glm::vec3 nearPoint = ScreenToWorldPoint({screen, nearClipPlane});
-    const glm::vec3 farPoint = ScreenToWorldPoint({screen, nearClipPlane + 1.f});
+    const View view = CurrentView();
+    const glm::vec2 v(screen.x / view.size.x, screen.y / view.size.y);
+    const glm::vec3 nearPoint = FromViewport(view, {v, nearClipPlane});
+    const glm::vec3 farPoint = FromViewport(view, {v, nearClipPlane + 1.f});
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 

@@ -59,6 +59,14 @@ class Camera final : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    // Screen size and pose fetched once per conversion; each fetch walks the renderer and
+    // the transform chain.
+    struct View;
+    View CurrentView() const;
+    glm::vec3 ToViewport(const View& view, const glm::vec3& world) const;
+    glm::vec3 FromViewport(const View& view, const glm::vec3& viewport) const;
 };
 
 }  // namespace engine
