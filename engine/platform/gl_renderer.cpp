@@ -208,8 +208,9 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::EndFrame() {
+    // One readback serves every path requested this frame.
+    const Image frame = screenshots_.empty() ? Image{} : CaptureFrame();
     for (const auto& path : screenshots_) {
-        const Image frame = CaptureFrame();
         if (frame.SavePng(path)) {
             log::Info("[render] screenshot saved to " + path.string());
         } else {
