@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "engine/storage/files.h"
 
 namespace engine {
 namespace {
@@ -73,14 +74,13 @@ AudioClipPtr AudioClip::LoadFromMemory(std::string name, std::span<const uint8_t
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = files::ReadText(path);
+    if (!bytes) {
         log::Warning("[audio] cannot read " + path.string());
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return LoadFromMemory(path.stem().string(), bytes);
+    return LoadFromMemory(path.stem().string(),
+                          {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
 }
 
 }  // namespace engine
