@@ -79,11 +79,10 @@ VoiceId AudioSystem::Start(const AudioSource& source, const AudioClipPtr& clip, 
 }
 
 void AudioSystem::Stop(VoiceId id) {
-    auto it =
-        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
-    if (it == voices_.end()) return;
+    const Voice* v = Find(id);
+    if (!v) return;
     backend_->Stop(id);
-    voices_.erase(it);
+    voices_.erase(voices_.begin() + (v - voices_.data()));
 }
 
 void AudioSystem::StopAll(const AudioSource& source) {

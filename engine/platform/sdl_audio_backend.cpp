@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_audio_convert.h"
 
 namespace engine {
 namespace {
@@ -125,24 +125,15 @@ class SdlAudioBackend final : public AudioBackend {
         const int srcRate =
             std::max(1, static_cast<int>(std::lround(clip->sampleRate * static_cast<double>(step) /
                                                      kPitchSteps)));
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), srcRate,
-                              format_, static_cast<Uint8>(channels_), rate_) < 0) {
-            log::Warning("[audio] cannot convert \"" + clip->name + "\": " + SDL_GetError());
-            return nullptr;
-        }
         CachedChunk entry;
         entry.clip = clip;
-        const size_t bytes = clip->samples.size() * sizeof(float);
-        cvt.len = static_cast<int>(bytes);
-        entry.pcm.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(entry.pcm.data(), clip->samples.data(), bytes);
-        cvt.buf = entry.pcm.data();
-        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        if (!sdl_audio::Convert(clip->samples.data(), clip->samples.size() * sizeof(float),
+                                {AUDIO_F32SYS, clip->channels, srcRate},
+                                {format_, channels_, rate_}, entry.pcm)) {
             log::Warning("[audio] cannot convert \"" + clip->name + "\": " + SDL_GetError());
             return nullptr;
         }
-        const Uint32 outLen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+        const Uint32 outLen = static_cast<Uint32>(entry.pcm.size());
         entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), outLen);  // borrows `pcm`
         if (!entry.chunk) {
             log::Warning("[audio] cannot make a chunk of \"" + clip->name +

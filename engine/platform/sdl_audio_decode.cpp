@@ -3,13 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_audio_convert.h"
+#include "engine/storage/files.h"
 
 namespace engine {
 namespace {
@@ -17,16 +18,11 @@ namespace {
 // Converts `len` bytes of `format` PCM to interleaved floats at the same rate and layout.
 bool ToFloat(const Uint8* data, Uint32 len, SDL_AudioFormat format, int channels, int rate,
              std::vector<float>& out) {
-    SDL_AudioCVT cvt;
-    const Uint8 ch = static_cast<Uint8>(channels);
-    if (SDL_BuildAudioCVT(&cvt, format, ch, rate, AUDIO_F32SYS, ch, rate) < 0) return false;
-    std::vector<Uint8> buf(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
-    std::memcpy(buf.data(), data, len);
-    cvt.len = static_cast<int>(len);
-    cvt.buf = buf.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
-    const size_t outBytes = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
-    out.resize(outBytes / sizeof(float));
+    std::vector<Uint8> buf;
+    if (!sdl_audio::Convert(data, len, {format, channels, rate}, {AUDIO_F32SYS, channels, rate},
+                            buf))
+        return false;
+    out.resize(buf.size() / sizeof(float));
     std::memcpy(out.data(), buf.data(), out.size() * sizeof(float));
     return true;
 }
@@ -73,14 +69,13 @@ AudioClipPtr AudioClip::LoadFromMemory(std::string name, std::span<const uint8_t
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = files::ReadText(path);
+    if (!bytes) {
         log::Warning("[audio] cannot read " + path.string());
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return LoadFromMemory(path.stem().string(), bytes);
+    return LoadFromMemory(path.stem().string(),
+                          {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
 }
 
 }  // namespace engine

@@ -5,14 +5,19 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() const {
+float Canvas::ScaleFactorFor(glm::vec2 screen) const {
     if (scaleMode == ScaleMode::ConstantPixelSize)
         return constantScaleFactor > 0.f ? constantScaleFactor : 1.f;
-    return viewport::CanvasScaleFactor(UiScreenSize(), referenceResolution, matchWidthOrHeight);
+    return viewport::CanvasScaleFactor(screen, referenceResolution, matchWidthOrHeight);
+}
+
+float Canvas::scaleFactor() const {
+    return ScaleFactorFor(UiScreenSize());
 }
 
 glm::vec2 Canvas::size() const {
-    return UiScreenSize() / scaleFactor();
+    const glm::vec2 screen = UiScreenSize();
+    return screen / ScaleFactorFor(screen);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -23,7 +28,7 @@ bool Canvas::isRootCanvas() const {
 
 RectTransform::Frame Canvas::frame() const {
     const glm::vec2 screen = UiScreenSize();
-    const float s = scaleFactor();
+    const float s = ScaleFactorFor(screen);
     RectTransform::Frame f;
     f.size = screen / s;
     f.pivot = glm::vec2(0.5f);
@@ -32,11 +37,13 @@ RectTransform::Frame Canvas::frame() const {
 }
 
 glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screen) const {
-    return (screen - UiScreenSize() * 0.5f) / scaleFactor();
+    const glm::vec2 size = UiScreenSize();
+    return (screen - size * 0.5f) / ScaleFactorFor(size);
 }
 
 glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 local) const {
-    return local * scaleFactor() + UiScreenSize() * 0.5f;
+    const glm::vec2 screen = UiScreenSize();
+    return local * ScaleFactorFor(screen) + screen * 0.5f;
 }
 
 void Canvas::Awake() {

@@ -49,6 +49,8 @@ class Canvas final : public Component {
 
   private:
     friend class UiSystem;
+    // Takes the screen size so callers needing both read it once.
+    float ScaleFactorFor(glm::vec2 screen) const;
     uint64_t enableSequence_ = 0;
 };
 

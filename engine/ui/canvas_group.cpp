@@ -11,12 +11,16 @@ CanvasGroup::State CanvasGroup::Accumulate(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
         if (!g || !g->isActiveAndEnabled()) continue;
-        s.alpha *= std::clamp(g->alpha, 0.f, 1.f);
-        s.interactable = s.interactable && g->interactable;
-        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-        if (g->ignoreParentGroups) return s;
+        if (g->CombineInto(s)) return s;
     }
     return s;
+}
+
+bool CanvasGroup::CombineInto(State& s) const {
+    s.alpha *= std::clamp(alpha, 0.f, 1.f);
+    s.interactable = s.interactable && interactable;
+    s.blocksRaycasts = s.blocksRaycasts && blocksRaycasts;
+    return ignoreParentGroups;
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ class CanvasGroup final : public Component {
     };
     // Combined state of the groups enclosing `object` (itself included).
     static State Accumulate(const GameObject& object);
+    // Folds this group's alpha and flags into `s` (multiply and AND, so either walking
+    // direction works). True when the groups above this one must be ignored.
+    bool CombineInto(State& s) const;
 };
 
 }  // namespace engine

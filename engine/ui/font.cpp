@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/storage/files.h"
 
 // Private copy: Dear ImGui links its own stb_truetype, built against the real rect packer.
 #define STBTT_STATIC
@@ -41,13 +42,13 @@ struct FontFace::SizedAtlas {
 };
 
 std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = files::ReadText(path);
+    if (!bytes) {
         log::Warning("[ui] font file '" + path.string() + "' cannot be read; text is not drawn");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl->data.assign(bytes->begin(), bytes->end());
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         log::Warning("[ui] '" + path.string() + "' is not a TrueType font; text is not drawn");

@@ -18,11 +18,13 @@ bool ScrollRect::GetBounds(Bounds& b) const {
     RectTransform* view = View();
     RectTransform* c = content.Get();
     if (!view || !c) return false;
-    b.view = view->rect();
+    // Resolved once: each rect()/ScreenToLocalPoint would walk the parent chain again.
+    const RectTransform::Frame viewFrame = view->Resolve();
+    b.view = viewFrame.localRect();
     glm::vec2 mn(0.f), mx(0.f);
     bool first = true;
     for (const glm::vec2& corner : c->GetScreenCorners()) {
-        const auto local = view->ScreenToLocalPoint(corner);
+        const auto local = viewFrame.ToLocal(corner);
         if (!local) return false;
         mn = first ? *local : glm::min(mn, *local);
         mx = first ? *local : glm::max(mx, *local);

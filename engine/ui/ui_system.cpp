@@ -206,10 +206,9 @@ void UiSystem::Visit(Transform& t, const RectTransform* rt, const RectTransform:
     const RectTransform::Frame f = rt->ResolveUnder(parent);
     const RectTransform::Parts& parts = rt->parts();
     if (const CanvasGroup* g = parts.group; g && g->enabled()) {
+        // Walking down, an isolating group starts afresh before adding itself.
         if (g->ignoreParentGroups) group = {};
-        group.alpha *= std::clamp(g->alpha, 0.f, 1.f);
-        group.interactable = group.interactable && g->interactable;
-        group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
+        g->CombineInto(group);
     }
     if (parts.mask && parts.mask->enabled()) {
         const UiRect r = f.localRect();
