@@ -128,6 +128,8 @@ void WorldImpl::DetachCollider(Collider& c) {
     BodyRecord* rec = c.record_;
     if (!rec) return;
     if (rec->kind == BodyKind::Rigid) {
+        // The compound keeps the stale child until the body is rebuilt before the next
+        // step or query; contacts with it are no longer mapped to the collider.
         rec->colliders[c.childIndex_] = nullptr;
         c.record_ = nullptr;
         c.childIndex_ = -1;

@@ -68,17 +68,7 @@ void WorldImpl::AddCollider(Collider& c) {
 void WorldImpl::RemoveCollider(Collider& c) {
     if (c.physics_ != this) return;
     std::erase(pendingColliders, &c);
-    if (BodyRecord* rec = c.record_) {
-        if (rec->kind == BodyKind::Rigid) {
-            // The compound keeps the stale child until the body is rebuilt before the next
-            // step or query; contacts with it are no longer mapped to the collider.
-            rec->colliders[c.childIndex_] = nullptr;
-            c.record_ = nullptr;
-            QueueBody(*rec->rigidbody);
-        } else {
-            DestroyRecord(*rec);
-        }
-    }
+    DetachCollider(c);
     c.physics_ = nullptr;
     c.childIndex_ = -1;
     ++c.epoch_;
