@@ -184,13 +184,7 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
         const btRigidBody* b = old->body();
         velocity = ToGlm(b->getLinearVelocity());
         spin = ToGlm(b->getAngularVelocity());
-        for (size_t i = records.size(); i-- > 0;) {
-            BodyRecord& r = *records[i];
-            if (r.rigidbody != &rb) continue;
-            for (Collider* c : r.colliders)
-                if (c) previous.push_back(c);
-            DestroyRecord(r);
-        }
+        DestroyRecordsOf(rb, previous);
     }
     rb.sleepPending_ = false;
 
@@ -286,6 +280,17 @@ void WorldImpl::DestroyRecord(BodyRecord& rec) {
         records[i]->index = i;
     }
     records.pop_back();
+}
+
+void WorldImpl::DestroyRecordsOf(Rigidbody& rb, std::vector<Collider*>& out) {
+    // Backwards: DestroyRecord swaps the last record into the freed slot.
+    for (size_t i = records.size(); i-- > 0;) {
+        BodyRecord& r = *records[i];
+        if (r.rigidbody != &rb) continue;
+        for (Collider* c : r.colliders)
+            if (c) out.push_back(c);
+        DestroyRecord(r);
+    }
 }
 
 void WorldImpl::AddToWorld(BodyRecord& rec) {

@@ -109,13 +109,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         rb.velocity_ = ToGlm(b->getLinearVelocity());
         rb.angularVelocity_ = ToGlm(b->getAngularVelocity());
         // Its colliders stay in the world and find a new owner (or stand alone) next flush.
-        for (size_t i = records.size(); i-- > 0;) {
-            BodyRecord& r = *records[i];
-            if (r.rigidbody != &rb) continue;
-            for (Collider* c : r.colliders)
-                if (c) pendingColliders.push_back(c);
-            DestroyRecord(r);
-        }
+        DestroyRecordsOf(rb, pendingColliders);
     }
     rb.physics_ = nullptr;
     rb.record_ = nullptr;

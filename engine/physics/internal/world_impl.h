@@ -92,6 +92,8 @@ struct WorldImpl {
     void BuildSingle(Collider& c, Rigidbody* rider);
     void BuildRigid(Rigidbody& rb);
     void DestroyRecord(BodyRecord& rec);  // silent: no contact events
+    // Destroys the body's record and its followers, appending their colliders to `out`.
+    void DestroyRecordsOf(Rigidbody& rb, std::vector<Collider*>& out);
     void AddToWorld(BodyRecord& rec);
     void RemoveFromWorld(BodyRecord& rec);
     void ApplyBodySettings(BodyRecord& rec);  // mass, kinematic, gravity, damping, factors, CCD
