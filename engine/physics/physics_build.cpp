@@ -67,17 +67,13 @@ bool IsZero(const glm::vec3& v) {
 
 }  // namespace
 
-btTransform ColliderWorldTransform(const Collider& c, const Pose& pose) {
+btTransform ShapeTransform(const Collider& c, const Pose& pose) {
     return ToBt(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation);
 }
 
 Pose RelativePose(const Pose& body, const Transform& child) {
     const glm::quat inv = glm::conjugate(body.rotation);
     return {inv * (child.position() - body.position), inv * child.rotation(), child.lossyScale()};
-}
-
-btTransform ChildTransform(const Collider& c, const Pose& rel) {
-    return ToBt(rel.position + rel.rotation * (c.center() * rel.scale), rel.rotation);
 }
 
 Rigidbody* WorldImpl::NearestBody(const Collider& c) {
@@ -157,7 +153,7 @@ void WorldImpl::BuildSingle(Collider& c, Rigidbody* rider) {
 
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(rec->shape.get());
-    obj->setWorldTransform(ColliderWorldTransform(c, pose));
+    obj->setWorldTransform(ShapeTransform(c, pose));
     int flags =
         rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (rec->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -220,7 +216,7 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
             if (&c->gameObject() == &rb.gameObject())
                 rel = Pose{glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f), bodyPose.scale};
             rec->childShapes.push_back(MakeShape(*c, rel.scale));
-            compound->addChildShape(ChildTransform(*c, rel), rec->childShapes.back().get());
+            compound->addChildShape(ShapeTransform(*c, rel), rec->childShapes.back().get());
             rec->colliderPoses.push_back(rel);
         }
         rec->shape = std::move(compound);

@@ -163,7 +163,7 @@ bool WorldImpl::SyncSingle(BodyRecord& rec) {
     if (!(pose == last)) {
         if (pose.scale != last.scale) return false;
         last = pose;
-        rec.object->setWorldTransform(ColliderWorldTransform(c, pose));
+        rec.object->setWorldTransform(ShapeTransform(c, pose));
         world.updateSingleAabb(rec.object.get());
         if (rec.kind == BodyKind::Static) WakeTouching(c);
     }
@@ -191,7 +191,7 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
             if (!(rel == rec.colliderPoses[i])) {
                 rec.colliderPoses[i] = rel;
                 static_cast<btCompoundShape*>(rec.shape.get())
-                    ->updateChildTransform(static_cast<int>(i), ChildTransform(*c, rel), false);
+                    ->updateChildTransform(static_cast<int>(i), ShapeTransform(*c, rel), false);
                 childMoved = true;
             }
         }
