@@ -18,10 +18,6 @@ constexpr float kSleepLinear = 0.1f;   // m/s; Bullet's 0.8 puts slow sliders to
 constexpr float kSleepAngular = 0.1f;  // rad/s
 constexpr float kBoxMargin = 0.04f;    // Bullet's default; thinner boxes get a smaller one
 
-float MaxOf(const glm::vec3& v) {
-    return std::max(v.x, std::max(v.y, v.z));
-}
-
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& worldScale) {
     const glm::vec3 s = glm::abs(worldScale);
     switch (c.shape()) {
@@ -59,10 +55,6 @@ btVector3 AxisFactors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyC
                       RigidbodyConstraints z) {
     return {HasConstraints(c, x) ? 0.f : 1.f, HasConstraints(c, y) ? 0.f : 1.f,
             HasConstraints(c, z) ? 0.f : 1.f};
-}
-
-bool IsZero(const glm::vec3& v) {
-    return v.x == 0.f && v.y == 0.f && v.z == 0.f;
 }
 
 }  // namespace

@@ -14,13 +14,6 @@
 
 namespace engine {
 namespace physics_internal {
-namespace {
-
-bool AllFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
 
 WorldImpl::WorldImpl()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
