@@ -169,6 +169,10 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
     Rigidbody& rb = *rec.rigidbody;
     btRigidBody* b = rec.body();
     const Transform& t = rb.transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    // Only compound children are placed relative to the body.
+    const Pose bodyPose = rec.compound ? Pose{position, rotation, t.lossyScale()} : Pose{};
 
     // Shapes: a new scale rebuilds the body; children that moved on their own are re-placed.
     bool childMoved = false;
@@ -180,7 +184,7 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
         if (&c->gameObject() == &rb.gameObject()) continue;  // attached whatever its parent
         if (ct.parent() != rec.colliderParents[i]) return false;
         if (rec.compound) {
-            const Pose rel = RelativePose(Pose{t.position(), t.rotation(), t.lossyScale()}, ct);
+            const Pose rel = RelativePose(bodyPose, ct);
             if (!(rel == rec.colliderPoses[i])) {
                 rec.colliderPoses[i] = rel;
                 static_cast<btCompoundShape*>(rec.shape.get())
@@ -195,8 +199,6 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
     }
 
     // Pose: a pending move, else a Transform moved by game code since the last sync.
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
     if (stepping && (rb.movePosition_ || rb.moveRotation_)) {
         const btTransform& w = b->getWorldTransform();
         const glm::vec3 p = rb.movePosition_.value_or(ToGlm(w.getOrigin()));
