@@ -150,8 +150,8 @@ void WorldImpl::SyncBeforeStep(bool stepping) {
 bool WorldImpl::SyncSingle(BodyRecord& rec) {
     Collider& c = *rec.colliders[0];
     const Transform& t = c.transform();
-    const Pose pose{t.position(), t.rotation(), t.lossyScale()};
     if (t.parent() != rec.colliderParents[0]) return false;  // may belong to a body now
+    const Pose pose{t.position(), t.rotation(), t.lossyScale()};
     Pose& last = rec.colliderPoses[0];
     if (!(pose == last)) {
         if (pose.scale != last.scale) return false;
