@@ -141,8 +141,8 @@ void BM_PhysicsStep_Dashfall(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep_Dashfall);
 
 // A fighter's ground test: a sphere swept down through a scene of 20 fighters (capsule, rigid
-// body, trigger attack area on a child) on a ground box. Queries first sync moved Transforms,
-// so this also prices that walk.
+// body, trigger attack area on a child) on a ground box. autoSyncTransforms stays off, so
+// this prices the cast alone, not the Transform sync walk.
 void BM_SphereCast_Dashfall(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "dashfall-physics-bench-query";
     engine::EngineConfig config;

@@ -41,7 +41,7 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
-    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
+    if (!physics_internal::AllFinite(center)) {
         log::Warning("[physics] collider on '" + gameObject().name() +
                      "': non-finite centre refused");
         return;

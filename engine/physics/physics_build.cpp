@@ -18,10 +18,6 @@ constexpr float kSleepLinear = 0.1f;   // m/s; Bullet's 0.8 puts slow sliders to
 constexpr float kSleepAngular = 0.1f;  // rad/s
 constexpr float kBoxMargin = 0.04f;    // Bullet's default; thinner boxes get a smaller one
 
-float MaxOf(const glm::vec3& v) {
-    return std::max(v.x, std::max(v.y, v.z));
-}
-
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& worldScale) {
     const glm::vec3 s = glm::abs(worldScale);
     switch (c.shape()) {
@@ -61,23 +57,15 @@ btVector3 AxisFactors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyC
             HasConstraints(c, z) ? 0.f : 1.f};
 }
 
-bool IsZero(const glm::vec3& v) {
-    return v.x == 0.f && v.y == 0.f && v.z == 0.f;
-}
-
 }  // namespace
 
-btTransform ColliderWorldTransform(const Collider& c, const Pose& pose) {
+btTransform ShapeTransform(const Collider& c, const Pose& pose) {
     return ToBt(pose.position + pose.rotation * (c.center() * pose.scale), pose.rotation);
 }
 
 Pose RelativePose(const Pose& body, const Transform& child) {
     const glm::quat inv = glm::conjugate(body.rotation);
     return {inv * (child.position() - body.position), inv * child.rotation(), child.lossyScale()};
-}
-
-btTransform ChildTransform(const Collider& c, const Pose& rel) {
-    return ToBt(rel.position + rel.rotation * (c.center() * rel.scale), rel.rotation);
 }
 
 Rigidbody* WorldImpl::NearestBody(const Collider& c) {
@@ -128,6 +116,8 @@ void WorldImpl::DetachCollider(Collider& c) {
     BodyRecord* rec = c.record_;
     if (!rec) return;
     if (rec->kind == BodyKind::Rigid) {
+        // The compound keeps the stale child until the body is rebuilt before the next
+        // step or query; contacts with it are no longer mapped to the collider.
         rec->colliders[c.childIndex_] = nullptr;
         c.record_ = nullptr;
         c.childIndex_ = -1;
@@ -155,7 +145,7 @@ void WorldImpl::BuildSingle(Collider& c, Rigidbody* rider) {
 
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(rec->shape.get());
-    obj->setWorldTransform(ColliderWorldTransform(c, pose));
+    obj->setWorldTransform(ShapeTransform(c, pose));
     int flags =
         rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (rec->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -182,13 +172,7 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
         const btRigidBody* b = old->body();
         velocity = ToGlm(b->getLinearVelocity());
         spin = ToGlm(b->getAngularVelocity());
-        for (size_t i = records.size(); i-- > 0;) {
-            BodyRecord& r = *records[i];
-            if (r.rigidbody != &rb) continue;
-            for (Collider* c : r.colliders)
-                if (c) previous.push_back(c);
-            DestroyRecord(r);
-        }
+        DestroyRecordsOf(rb, previous);
     }
     rb.sleepPending_ = false;
 
@@ -224,7 +208,7 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
             if (&c->gameObject() == &rb.gameObject())
                 rel = Pose{glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f), bodyPose.scale};
             rec->childShapes.push_back(MakeShape(*c, rel.scale));
-            compound->addChildShape(ChildTransform(*c, rel), rec->childShapes.back().get());
+            compound->addChildShape(ShapeTransform(*c, rel), rec->childShapes.back().get());
             rec->colliderPoses.push_back(rel);
         }
         rec->shape = std::move(compound);
@@ -284,6 +268,17 @@ void WorldImpl::DestroyRecord(BodyRecord& rec) {
         records[i]->index = i;
     }
     records.pop_back();
+}
+
+void WorldImpl::DestroyRecordsOf(Rigidbody& rb, std::vector<Collider*>& out) {
+    // Backwards: DestroyRecord swaps the last record into the freed slot.
+    for (size_t i = records.size(); i-- > 0;) {
+        BodyRecord& r = *records[i];
+        if (r.rigidbody != &rb) continue;
+        for (Collider* c : r.colliders)
+            if (c) out.push_back(c);
+        DestroyRecord(r);
+    }
 }
 
 void WorldImpl::AddToWorld(BodyRecord& rec) {

@@ -237,12 +237,8 @@ void WorldImpl::EndContactsOf(Collider& c) {
     for (const ContactPair& p : active)
         if (p.a == &c || p.b == &c) ended.push_back(p);
     if (ended.empty()) return;
+    WakeTouching(c);  // what rested on it falls
     std::erase_if(active, [&c](const ContactPair& p) { return p.a == &c || p.b == &c; });
-    for (const ContactPair& p : ended) {
-        Collider* other = p.a == &c ? p.b : p.a;
-        if (!p.trigger && other->record_ && IsDynamic(*other->record_))
-            other->record_->object->activate(true);  // what rested on it falls
-    }
     for (const ContactPair& p : ended) {
         Collider* other = p.a == &c ? p.b : p.a;
         if (!p.entered || other->physics_ != this) continue;

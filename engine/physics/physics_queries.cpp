@@ -11,13 +11,9 @@ namespace engine {
 namespace physics_internal {
 namespace {
 
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // A usable cast: finite origin, non-zero finite direction, distance >= 0 (NaN is not).
 bool ValidCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
-    return Finite(origin) && Finite(direction) && glm::dot(direction, direction) > 1e-12f &&
+    return AllFinite(origin) && AllFinite(direction) && glm::dot(direction, direction) > 1e-12f &&
            maxDistance >= 0.f;
 }
 
@@ -149,7 +145,7 @@ bool WorldImpl::AcceptsHit(const Collider* c, uint32_t mask, bool triggers) cons
 size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                           uint32_t mask, bool triggers) {
     out.clear();
-    if (!Finite(center) || !(radius >= 0.f) || !std::isfinite(radius)) return 0;
+    if (!AllFinite(center) || !(radius >= 0.f) || !std::isfinite(radius)) return 0;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -14,13 +14,6 @@
 
 namespace engine {
 namespace physics_internal {
-namespace {
-
-bool AllFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
 
 WorldImpl::WorldImpl()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
@@ -68,17 +61,7 @@ void WorldImpl::AddCollider(Collider& c) {
 void WorldImpl::RemoveCollider(Collider& c) {
     if (c.physics_ != this) return;
     std::erase(pendingColliders, &c);
-    if (BodyRecord* rec = c.record_) {
-        if (rec->kind == BodyKind::Rigid) {
-            // The compound keeps the stale child until the body is rebuilt before the next
-            // step or query; contacts with it are no longer mapped to the collider.
-            rec->colliders[c.childIndex_] = nullptr;
-            c.record_ = nullptr;
-            QueueBody(*rec->rigidbody);
-        } else {
-            DestroyRecord(*rec);
-        }
-    }
+    DetachCollider(c);
     c.physics_ = nullptr;
     c.childIndex_ = -1;
     ++c.epoch_;
@@ -119,13 +102,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         rb.velocity_ = ToGlm(b->getLinearVelocity());
         rb.angularVelocity_ = ToGlm(b->getAngularVelocity());
         // Its colliders stay in the world and find a new owner (or stand alone) next flush.
-        for (size_t i = records.size(); i-- > 0;) {
-            BodyRecord& r = *records[i];
-            if (r.rigidbody != &rb) continue;
-            for (Collider* c : r.colliders)
-                if (c) pendingColliders.push_back(c);
-            DestroyRecord(r);
-        }
+        DestroyRecordsOf(rb, pendingColliders);
     }
     rb.physics_ = nullptr;
     rb.record_ = nullptr;
@@ -173,13 +150,13 @@ void WorldImpl::SyncBeforeStep(bool stepping) {
 bool WorldImpl::SyncSingle(BodyRecord& rec) {
     Collider& c = *rec.colliders[0];
     const Transform& t = c.transform();
-    const Pose pose{t.position(), t.rotation(), t.lossyScale()};
     if (t.parent() != rec.colliderParents[0]) return false;  // may belong to a body now
+    const Pose pose{t.position(), t.rotation(), t.lossyScale()};
     Pose& last = rec.colliderPoses[0];
     if (!(pose == last)) {
         if (pose.scale != last.scale) return false;
         last = pose;
-        rec.object->setWorldTransform(ColliderWorldTransform(c, pose));
+        rec.object->setWorldTransform(ShapeTransform(c, pose));
         world.updateSingleAabb(rec.object.get());
         if (rec.kind == BodyKind::Static) WakeTouching(c);
     }
@@ -192,6 +169,10 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
     Rigidbody& rb = *rec.rigidbody;
     btRigidBody* b = rec.body();
     const Transform& t = rb.transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    // Only compound children are placed relative to the body.
+    const Pose bodyPose = rec.compound ? Pose{position, rotation, t.lossyScale()} : Pose{};
 
     // Shapes: a new scale rebuilds the body; children that moved on their own are re-placed.
     bool childMoved = false;
@@ -203,11 +184,11 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
         if (&c->gameObject() == &rb.gameObject()) continue;  // attached whatever its parent
         if (ct.parent() != rec.colliderParents[i]) return false;
         if (rec.compound) {
-            const Pose rel = RelativePose(Pose{t.position(), t.rotation(), t.lossyScale()}, ct);
+            const Pose rel = RelativePose(bodyPose, ct);
             if (!(rel == rec.colliderPoses[i])) {
                 rec.colliderPoses[i] = rel;
                 static_cast<btCompoundShape*>(rec.shape.get())
-                    ->updateChildTransform(static_cast<int>(i), ChildTransform(*c, rel), false);
+                    ->updateChildTransform(static_cast<int>(i), ShapeTransform(*c, rel), false);
                 childMoved = true;
             }
         }
@@ -218,8 +199,6 @@ bool WorldImpl::SyncRigid(BodyRecord& rec, bool stepping) {
     }
 
     // Pose: a pending move, else a Transform moved by game code since the last sync.
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
     if (stepping && (rb.movePosition_ || rb.moveRotation_)) {
         const btTransform& w = b->getWorldTransform();
         const glm::vec3 p = rb.movePosition_.value_or(ToGlm(w.getOrigin()));

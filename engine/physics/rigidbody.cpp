@@ -10,14 +10,12 @@
 
 namespace engine {
 
+using physics_internal::AllFinite;
+using physics_internal::IsZero;
 using physics_internal::ToBt;
 using physics_internal::ToGlm;
 
 namespace {
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 glm::vec3 Mask(const glm::vec3& v, RigidbodyConstraints c, RigidbodyConstraints x,
                RigidbodyConstraints y, RigidbodyConstraints z) {
@@ -33,10 +31,6 @@ glm::vec3 MaskLinear(const glm::vec3& v, RigidbodyConstraints c) {
 glm::vec3 MaskAngular(const glm::vec3& v, RigidbodyConstraints c) {
     using RC = RigidbodyConstraints;
     return Mask(v, c, RC::FreezeRotationX, RC::FreezeRotationY, RC::FreezeRotationZ);
-}
-
-bool IsZero(const glm::vec3& v) {
-    return v.x == 0.f && v.y == 0.f && v.z == 0.f;
 }
 
 }  // namespace
@@ -94,7 +88,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
-    if (!Finite(velocity)) {
+    if (!AllFinite(velocity)) {
         log::Warning("[physics] body on '" + gameObject().name() +
                      "': non-finite velocity refused");
         return;
@@ -111,7 +105,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& spin) {
-    if (!Finite(spin)) {
+    if (!AllFinite(spin)) {
         log::Warning("[physics] body on '" + gameObject().name() +
                      "': non-finite angular velocity refused");
         return;
@@ -124,7 +118,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& spin) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (!Finite(force)) {
+    if (!AllFinite(force)) {
         log::Warning("[physics] body on '" + gameObject().name() + "': non-finite force refused");
         return;
     }
@@ -166,7 +160,7 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
-    if (!Finite(position)) {
+    if (!AllFinite(position)) {
         log::Warning("[physics] body on '" + gameObject().name() +
                      "': non-finite MovePosition refused");
         return;

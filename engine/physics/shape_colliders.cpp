@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/internal/bullet_body.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace engine {
@@ -23,10 +24,6 @@ glm::mat3 AbsRotation(const glm::quat& q) {
     glm::mat3 m = glm::mat3_cast(q);
     for (int i = 0; i < 3; ++i) m[i] = glm::abs(m[i]);
     return m;
-}
-
-float MaxOf(const glm::vec3& v) {
-    return std::max(v.x, std::max(v.y, v.z));
 }
 
 }  // namespace
@@ -58,7 +55,8 @@ void SphereCollider::SetRadius(float radius) {
 
 Bounds SphereCollider::bounds() const {
     const Transform& t = transform();
-    return {t.TransformPoint(center()), glm::vec3(radius_ * MaxOf(glm::abs(t.lossyScale())))};
+    return {t.TransformPoint(center()),
+            glm::vec3(radius_ * physics_internal::MaxOf(glm::abs(t.lossyScale())))};
 }
 
 // Capsule -------------------------------------------------------------------------------

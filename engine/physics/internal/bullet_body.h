@@ -3,6 +3,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -33,6 +35,16 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 }
 inline btTransform ToBt(const glm::vec3& p, const glm::quat& r) {
     return btTransform(ToBt(r), ToBt(p));
+}
+
+inline bool AllFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsZero(const glm::vec3& v) {
+    return v == glm::vec3(0.f);
+}
+inline float MaxOf(const glm::vec3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
 }
 
 enum class BodyKind : uint8_t {

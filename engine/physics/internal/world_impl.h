@@ -92,6 +92,8 @@ struct WorldImpl {
     void BuildSingle(Collider& c, Rigidbody* rider);
     void BuildRigid(Rigidbody& rb);
     void DestroyRecord(BodyRecord& rec);  // silent: no contact events
+    // Destroys the body's record and its followers, appending their colliders to `out`.
+    void DestroyRecordsOf(Rigidbody& rb, std::vector<Collider*>& out);
     void AddToWorld(BodyRecord& rec);
     void RemoveFromWorld(BodyRecord& rec);
     void ApplyBodySettings(BodyRecord& rec);  // mass, kinematic, gravity, damping, factors, CCD
@@ -184,8 +186,8 @@ struct WorldImpl {
 uint64_t PairKey(const Collider& a, const Collider& b);
 
 // Shape placement (physics_build.cpp).
-btTransform ColliderWorldTransform(const Collider& c, const Pose& worldPose);
-btTransform ChildTransform(const Collider& c, const Pose& relativePose);
+// The shape's placement for a collider at `pose`: world, or relative to its body.
+btTransform ShapeTransform(const Collider& c, const Pose& pose);
 Pose RelativePose(const Pose& body, const Transform& child);
 
 // Bullet's material combine hooks (physics_filter.cpp), set while a world lives.
