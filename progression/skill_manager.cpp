@@ -270,14 +270,9 @@ void SkillManager::ResetAllSkills() {
 SkillTemplatePtr SkillManager::GetAISkill() {
     const int league = RankManager::youLeague();
     const int rarity = engine::random::Range(1, std::min(league / 3, 2) + 2);
-    auto candidates = OfRarity(_skillData.skills, rarity);
-    if (candidates.empty()) {
-        engine::log::Warning("[skill] no skill of rarity " + std::to_string(rarity) + " for a bot");
-        return nullptr;
-    }
-    const auto& pick = candidates[static_cast<size_t>(
-        engine::random::Range(0, static_cast<int>(candidates.size())))];
-    return GetSkillByID(pick->id);
+    // The record caches its template, so a bot pick does not reread the file.
+    auto pick = GachaSkill(rarity);
+    return pick ? pick->skill() : nullptr;
 }
 
 int SkillManager::GetAISkillLevel() {
