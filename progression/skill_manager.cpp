@@ -69,17 +69,18 @@ void SkillManager::Load() {
                                  "; using the shipped catalogue");
         }
     }
+    const bool fromSave = loaded.has_value();
     if (!loaded) {
         loaded = LoadShipped();
         if (!loaded) engine::log::Error("[skill data] no usable skill catalogue");
     }
     _skillData = loaded ? std::move(*loaded) : SkillData{};
     _loaded = true;
-    if (!_skillData.skills.empty()) CheckAndUpdateSkillData();
+    // Data just taken from the shipped catalogue has nothing to refresh.
+    if (fromSave && !_skillData.skills.empty()) CheckAndUpdateSkillData(LoadShipped());
 }
 
-void SkillManager::CheckAndUpdateSkillData() {
-    auto shipped = LoadShipped();
+void SkillManager::CheckAndUpdateSkillData(const std::optional<SkillData>& shipped) {
     if (!shipped) {
         engine::log::Warning(
             "[skill data] cannot refresh from the shipped catalogue; "

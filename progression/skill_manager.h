@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,7 +110,7 @@ class SkillManager {
     static void SetTutorialPassed(bool passed);
 
   private:
-    static void CheckAndUpdateSkillData();
+    static void CheckAndUpdateSkillData(const std::optional<SkillData>& shipped);
     static void AddToLastGotSkillList(int id, int amount);
     static SkillInfoPtr FindSkill(int id);
     static void EnsureLoaded(std::string_view operation);
