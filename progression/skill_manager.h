@@ -67,6 +67,8 @@ class SkillManager {
     // First record with `id`; for an unknown id a new empty record (id 0, count 0) that is
     // not added to the catalogue, with a warning.
     static SkillInfoPtr GetSkillInfo(int id);
+    // First record with `id`, or null; no warning.
+    static SkillInfoPtr FindSkill(int id);
 
     // Gacha (draws use the global random generator) -----------------------------------
     // One draw with the odds of the current gacha level.
@@ -112,7 +114,6 @@ class SkillManager {
   private:
     static void CheckAndUpdateSkillData(const std::optional<SkillData>& shipped);
     static void AddToLastGotSkillList(int id, int amount);
-    static SkillInfoPtr FindSkill(int id);
     static void EnsureLoaded(std::string_view operation);
 
     static SkillData _skillData;  // defined in the .cpp: the nested type must be complete
