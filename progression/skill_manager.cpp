@@ -52,7 +52,7 @@ std::filesystem::path SkillManager::dataPath() {
 }
 
 void SkillManager::Load() {
-    _tutPassed = -1;
+    _tutorialFlag.Forget();
     _lastGotSkillList.clear();
     const auto path = dataPath();
 
@@ -296,15 +296,11 @@ float SkillManager::CooldownByLevel(int lv, float baseCooldown) {
 }
 
 bool SkillManager::tutorialPassed() {
-    if (_tutPassed == -1) _tutPassed = engine::PlayerPrefs::GetInt(key_tutorialPassed, 0);
-    return _tutPassed == 1;
+    return _tutorialFlag.Get();
 }
 
 void SkillManager::SetTutorialPassed(bool passed) {
-    const int value = passed ? 1 : 0;
-    if (value == _tutPassed) return;
-    _tutPassed = value;
-    engine::PlayerPrefs::SetInt(key_tutorialPassed, value);
+    _tutorialFlag.Set(passed);
 }
 
 }  // namespace gameplay

@@ -14,6 +14,7 @@
 
 #include "progression/skill_info.h"
 #include "progression/skill_template.h"
+#include "progression/stored_values.h"
 
 namespace gameplay {
 
@@ -118,7 +119,7 @@ class SkillManager {
 
     static SkillData _skillData;  // defined in the .cpp: the nested type must be complete
     static inline bool _loaded = false;
-    static inline int _tutPassed = -1;  // -1 = not read yet
+    static inline stored_values::CachedFlag _tutorialFlag{key_tutorialPassed};
     static inline std::vector<SkillInfo::LastUpdatedInfo> _lastGotSkillList;
 };
 

@@ -22,4 +22,16 @@ int GetClampedInt(std::string_view key, int fallback, int minValue, int maxValue
                             "[progression] stored \"" + std::string(key) + "\" =");
 }
 
+bool CachedFlag::Get() {
+    if (_value == -1) _value = engine::PlayerPrefs::GetInt(_key, 0);
+    return _value == 1;
+}
+
+void CachedFlag::Set(bool value) {
+    const int v = value ? 1 : 0;
+    if (v == _value) return;
+    _value = v;
+    engine::PlayerPrefs::SetInt(_key, v);
+}
+
 }  // namespace gameplay::stored_values
