@@ -8,6 +8,7 @@
 #include "engine/storage/resources.h"
 #include "progression/json_fields.h"
 #include "progression/skill_manager.h"
+#include "progression/stored_values.h"
 
 namespace gameplay {
 namespace {
@@ -17,12 +18,9 @@ constexpr std::string_view kDefaultCharacterName = "Stickman";
 
 int ReadRating(const engine::Json& json, std::string_view key, std::string_view where) {
     const int value = json_fields::ReadInt(json, key, Character::defaultStatPoint, where);
-    const int clamped = std::clamp(value, 1, Character::MaxStatPoint);
-    if (clamped != value)
-        engine::log::Warning(std::string(where) + ": rating \"" + std::string(key) + "\" " +
-                             std::to_string(value) + " is outside 1.." +
-                             std::to_string(Character::MaxStatPoint));
-    return clamped;
+    return stored_values::ClampWithWarning(
+        value, 1, Character::MaxStatPoint,
+        std::string(where) + ": rating \"" + std::string(key) + "\"");
 }
 
 glm::vec3 ReadVec3(const engine::Json& json, std::string_view key, std::string_view where) {

@@ -13,19 +13,13 @@ std::string SlotKey(int i) {
     return std::string(PlayerInfo::key_slotPrefix) + std::to_string(i);
 }
 
-bool InCatalogue(int id) {
-    for (const auto& s : SkillManager::skillList())
-        if (s->id == id) return true;
-    return false;
-}
-
 }  // namespace
 
 int PlayerInfo::GetSlotSkillID(int i) {
     const int fallback = 1000 + i;
     const int id = engine::PlayerPrefs::GetInt(SlotKey(i), fallback);
     if (id == fallback || !SkillManager::isLoaded() || SkillManager::totalSkills() == 0 ||
-        InCatalogue(id))
+        SkillManager::FindSkill(id))
         return id;
     engine::log::Warning("[skill] slot " + std::to_string(i) + " holds unknown skill id " +
                          std::to_string(id) + "; using " + std::to_string(fallback));

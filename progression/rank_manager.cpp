@@ -9,13 +9,15 @@
 #include "engine/core/random.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/resources.h"
+#include "progression/rank_ladder.h"
 #include "progression/stored_values.h"
 
 namespace gameplay {
 namespace {
 
-constexpr int kTopLeagueFinalReward = 100000;  // coins for completing the last league
-constexpr int kTopLeagueRewardStep = 5000;     // coins per league number below it
+constexpr int kTopLeagueFinalReward = 100000;        // coins for completing the last league
+constexpr int kTopLeagueRewardStep = 5000;           // coins per league number below it
+constexpr int kMaxStoredRankPoints = 1'000'000'000;  // a stored total above this is damage
 
 std::string LadderText(std::string_view what) {
     return std::string(what) + " r" + std::to_string(RankManager::youRank()) + " p" +
@@ -32,8 +34,9 @@ void RankManager::SetYouLeague(int league) {
 void RankManager::LoadData() {
     using stored_values::GetClampedInt;
     _rank = GetClampedInt(key_rank, bottomRank, topRank, bottomRank);
-    // Points never fall below 50 by the ladder's rules; anything lower is damage.
-    youRankPoints = GetClampedInt(key_rankPoints, startRankPoints, 50, 1'000'000'000);
+    // Points never fall below the ladder's floor; anything lower is damage.
+    youRankPoints = GetClampedInt(key_rankPoints, startRankPoints, RankLadder::minRankPoints,
+                                  kMaxStoredRankPoints);
     SetYouLeague(GetClampedInt(key_league, lowestLeague, lowestLeague, highestLeague));
     youTopLeague = GetClampedInt(key_topLeague, 0, 0, highestLeague);
     youGotPoints = 0;

@@ -5,17 +5,14 @@
 
 #include "engine/core/log.h"
 #include "progression/json_fields.h"
+#include "progression/stored_values.h"
 
 namespace gameplay::skill_data_file {
 namespace {
 
 int ClampWithWarning(int value, int lo, int hi, std::string_view where, std::string_view what) {
-    const int clamped = std::clamp(value, lo, hi);
-    if (clamped != value)
-        engine::log::Warning(std::string(where) + ": " + std::string(what) + " " +
-                             std::to_string(value) + " is outside " + std::to_string(lo) + ".." +
-                             std::to_string(hi) + "; using " + std::to_string(clamped));
-    return clamped;
+    return stored_values::ClampWithWarning(value, lo, hi,
+                                           std::string(where) + ": " + std::string(what));
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ engine::ImagePtr SkillInfo::GetSkillIcon(int id) {
 }
 
 std::optional<std::string> SkillInfo::GetSkillName(int id) {
-    for (const auto& info : SkillManager::skillList())
-        if (info->id == id) return info->name;
+    if (auto info = SkillManager::FindSkill(id)) return info->name;
     return std::nullopt;
 }
 

@@ -52,7 +52,7 @@ std::filesystem::path SkillManager::dataPath() {
 }
 
 void SkillManager::Load() {
-    _tutPassed = -1;
+    _tutorialFlag.Forget();
     _lastGotSkillList.clear();
     const auto path = dataPath();
 
@@ -69,17 +69,18 @@ void SkillManager::Load() {
                                  "; using the shipped catalogue");
         }
     }
+    const bool fromSave = loaded.has_value();
     if (!loaded) {
         loaded = LoadShipped();
         if (!loaded) engine::log::Error("[skill data] no usable skill catalogue");
     }
     _skillData = loaded ? std::move(*loaded) : SkillData{};
     _loaded = true;
-    if (!_skillData.skills.empty()) CheckAndUpdateSkillData();
+    // Data just taken from the shipped catalogue has nothing to refresh.
+    if (fromSave && !_skillData.skills.empty()) CheckAndUpdateSkillData(LoadShipped());
 }
 
-void SkillManager::CheckAndUpdateSkillData() {
-    auto shipped = LoadShipped();
+void SkillManager::CheckAndUpdateSkillData(const std::optional<SkillData>& shipped) {
     if (!shipped) {
         engine::log::Warning(
             "[skill data] cannot refresh from the shipped catalogue; "
@@ -270,14 +271,9 @@ void SkillManager::ResetAllSkills() {
 SkillTemplatePtr SkillManager::GetAISkill() {
     const int league = RankManager::youLeague();
     const int rarity = engine::random::Range(1, std::min(league / 3, 2) + 2);
-    auto candidates = OfRarity(_skillData.skills, rarity);
-    if (candidates.empty()) {
-        engine::log::Warning("[skill] no skill of rarity " + std::to_string(rarity) + " for a bot");
-        return nullptr;
-    }
-    const auto& pick = candidates[static_cast<size_t>(
-        engine::random::Range(0, static_cast<int>(candidates.size())))];
-    return GetSkillByID(pick->id);
+    // The record caches its template, so a bot pick does not reread the file.
+    auto pick = GachaSkill(rarity);
+    return pick ? pick->skill() : nullptr;
 }
 
 int SkillManager::GetAISkillLevel() {
@@ -300,15 +296,11 @@ float SkillManager::CooldownByLevel(int lv, float baseCooldown) {
 }
 
 bool SkillManager::tutorialPassed() {
-    if (_tutPassed == -1) _tutPassed = engine::PlayerPrefs::GetInt(key_tutorialPassed, 0);
-    return _tutPassed == 1;
+    return _tutorialFlag.Get();
 }
 
 void SkillManager::SetTutorialPassed(bool passed) {
-    const int value = passed ? 1 : 0;
-    if (value == _tutPassed) return;
-    _tutPassed = value;
-    engine::PlayerPrefs::SetInt(key_tutorialPassed, value);
+    _tutorialFlag.Set(passed);
 }
 
 }  // namespace gameplay

@@ -8,11 +8,13 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "progression/skill_info.h"
 #include "progression/skill_template.h"
+#include "progression/stored_values.h"
 
 namespace gameplay {
 
@@ -66,6 +68,8 @@ class SkillManager {
     // First record with `id`; for an unknown id a new empty record (id 0, count 0) that is
     // not added to the catalogue, with a warning.
     static SkillInfoPtr GetSkillInfo(int id);
+    // First record with `id`, or null; no warning.
+    static SkillInfoPtr FindSkill(int id);
 
     // Gacha (draws use the global random generator) -----------------------------------
     // One draw with the odds of the current gacha level.
@@ -109,14 +113,13 @@ class SkillManager {
     static void SetTutorialPassed(bool passed);
 
   private:
-    static void CheckAndUpdateSkillData();
+    static void CheckAndUpdateSkillData(const std::optional<SkillData>& shipped);
     static void AddToLastGotSkillList(int id, int amount);
-    static SkillInfoPtr FindSkill(int id);
     static void EnsureLoaded(std::string_view operation);
 
     static SkillData _skillData;  // defined in the .cpp: the nested type must be complete
     static inline bool _loaded = false;
-    static inline int _tutPassed = -1;  // -1 = not read yet
+    static inline stored_values::CachedFlag _tutorialFlag{key_tutorialPassed};
     static inline std::vector<SkillInfo::LastUpdatedInfo> _lastGotSkillList;
 };
 

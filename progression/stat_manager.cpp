@@ -49,20 +49,15 @@ void StatManager::SetAiLV(int value) {
 }
 
 bool StatManager::tutorialPassed() {
-    if (_tutPassed == -1) _tutPassed = engine::PlayerPrefs::GetInt(key_tutorialPassed, 0);
-    return _tutPassed == 1;
+    return _tutorialFlag.Get();
 }
 
 void StatManager::SetTutorialPassed(bool passed) {
-    const int value = passed ? 1 : 0;
-    if (value == _tutPassed) return;
-    _tutPassed = value;
-    engine::PlayerPrefs::SetInt(key_tutorialPassed, value);
+    _tutorialFlag.Set(passed);
 }
 
 void StatManager::Load() {
     using stored_values::GetClampedInt;
-    _tutPassed = -1;  // read the flag afresh from the store
     playCount = GetClampedInt(key_playCount, 0, 0, INT_MAX - 1);
     SetAiLV(GetClampedInt(key_aiLV, 1, 1, INT_MAX - 1));
     lvAttack = LoadLevel(key_lvAttack);
@@ -71,7 +66,7 @@ void StatManager::Load() {
     lvWeight = LoadLevel(key_lvWeight);
     lvCritical = LoadLevel(key_lvCritical);
     lvStamina = LoadLevel(key_lvStamina);
-    _tutPassed = -1;  // a fresh start reads the flag again
+    _tutorialFlag.Forget();  // a fresh start reads the flag again
 }
 
 void StatManager::Save() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "progression/stored_values.h"
 
 namespace gameplay {
 
@@ -100,7 +101,7 @@ class StatManager {
     static Stats AIStatsLevel(int atkLv, int defLv);
 
     static inline int _aiLV = 1;
-    static inline int _tutPassed = -1;  // -1 = not read yet
+    static inline stored_values::CachedFlag _tutorialFlag{key_tutorialPassed};
 };
 
 }  // namespace gameplay

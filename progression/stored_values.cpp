@@ -8,16 +8,30 @@
 
 namespace gameplay::stored_values {
 
-int GetClampedInt(std::string_view key, int fallback, int minValue, int maxValue) {
-    const int stored = engine::PlayerPrefs::GetInt(key, fallback);
-    const int clamped = std::clamp(stored, minValue, maxValue);
-    if (clamped != stored) {
-        engine::log::Warning("[progression] stored \"" + std::string(key) +
-                             "\" = " + std::to_string(stored) + " is outside " +
-                             std::to_string(minValue) + ".." + std::to_string(maxValue) +
-                             "; using " + std::to_string(clamped));
-    }
+int ClampWithWarning(int value, int lo, int hi, std::string_view subject) {
+    const int clamped = std::clamp(value, lo, hi);
+    if (clamped != value)
+        engine::log::Warning(std::string(subject) + " " + std::to_string(value) + " is outside " +
+                             std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                             std::to_string(clamped));
     return clamped;
+}
+
+int GetClampedInt(std::string_view key, int fallback, int minValue, int maxValue) {
+    return ClampWithWarning(engine::PlayerPrefs::GetInt(key, fallback), minValue, maxValue,
+                            "[progression] stored \"" + std::string(key) + "\" =");
+}
+
+bool CachedFlag::Get() {
+    if (_value == -1) _value = engine::PlayerPrefs::GetInt(_key, 0);
+    return _value == 1;
+}
+
+void CachedFlag::Set(bool value) {
+    const int v = value ? 1 : 0;
+    if (v == _value) return;
+    _value = v;
+    engine::PlayerPrefs::SetInt(_key, v);
 }
 
 }  // namespace gameplay::stored_values

@@ -73,8 +73,8 @@ void Send(const std::string& name) {
 
 void AnalyticsEventManager::init() {
     engine::log::Info(std::string(kEvent) + "event catalogue init");
-    CatalogState& s = sdk::PerRun<CatalogState>::Get();
-    LoadCounters(s);
+    // Counters already read this run are current: every change is written through.
+    CatalogState& s = Counters();
     const std::string stored = PlayerPrefs::GetString(key_firstPlayDate, "");
     const engine::DateTime now = engine::DateTime::Now();
     if (stored.empty()) {
