@@ -2,9 +2,9 @@
 
 #include "battle/game_play.h"
 #include "engine/core/world.h"
-#include "game/game_play_manager.h"
+#include "presentation/simple_menu.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
-#include "screens/simple_menu.h"
 
 namespace gameplay {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/game_manager.h"
-#include "game/game_play_manager.h"
+#include "progression/game_flow.h"
+#include "progression/game_play_manager.h"
 
 namespace gameplay {
 
@@ -39,25 +39,24 @@ void GamePlay::EndBattle(bool isWin) {
     isGameOver_ = true;
     isPlayerWin_ = isWin;
     event_GameOver.Raise();
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+    GameFlow* flow = GameFlow::Current();
+    if (!flow) return;
     if (GamePlayManager::isTutorial) {
-        gm->OnGamePlayEnded(isWin);
-        gm->NextBattle();
+        flow->OnGamePlayEnded(isWin);
+        flow->NextBattle();
     } else if (GamePlayManager::play_mode == GamePlayManager::PlayMode::FreePlay) {
-        gm->currentState = GameManager::GameState::Lobby;
-        gm->LoadScene(GameManager::SceneBuildIndex::Lobby);
+        flow->GoToLobby();
     }
 }
 
 void GamePlay::ShowSummary(bool toLobby) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !isGameOver_) return;
-    gm->OnGamePlayEnded(isPlayerWin_);
+    GameFlow* flow = GameFlow::Current();
+    if (!flow || !isGameOver_) return;
+    flow->OnGamePlayEnded(isPlayerWin_);
     if (toLobby)
-        gm->NextToLobby();
+        flow->NextToLobby();
     else
-        gm->NextBattle();
+        flow->NextBattle();
 }
 
 }  // namespace gameplay

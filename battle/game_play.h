@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 
 namespace gameplay {
 
@@ -13,10 +14,16 @@ class GamePlay : public engine::Component {
   public:
     static GamePlay* Instance() { return instance_.Get(); }
 
+    // One run's state, in the live engine.
+    struct RunData {
+        bool restartGamePlay = false;
+        engine::Event<> event_GameOver;
+        engine::Event<> event_BattleStart;
+    };
     // Set by the controller's restart; cleared only when the controller is created.
-    static inline bool RestartGamePlay = false;
-    static inline engine::Event<> event_GameOver;
-    static inline engine::Event<> event_BattleStart;
+    static constexpr engine::RunField<RunData, &RunData::restartGamePlay> RestartGamePlay{};
+    static constexpr engine::RunEvent<RunData, &RunData::event_GameOver> event_GameOver{};
+    static constexpr engine::RunEvent<RunData, &RunData::event_BattleStart> event_BattleStart{};
 
     bool isGameOver() const { return isGameOver_; }
     bool isPlayerWin() const { return isPlayerWin_; }

@@ -9,9 +9,9 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
-#include "game/game_play_manager.h"
 #include "game/service_links.h"
 #include "progression/coin_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/player_info.h"
 #include "progression/rank_manager.h"
 #include "progression/skill_manager.h"
@@ -63,6 +63,7 @@ void GameManager::Awake() {
     instance_ = this;
     world().DontDestroyOnLoad(gameObject());
     LinkServices(this);
+    GameFlow::Bind(*this, *this);
     engine::Time::SetVSync(false);
     engine::Time::SetTargetFrameRate(targetFrameRate);
     InitData();
@@ -104,6 +105,7 @@ void GameManager::OnDestroy() {
     if (Instance() == this) {
         instance_.Reset();
         UnlinkServices(this);
+        GameFlow::Unbind(*this);
     }
 }
 

@@ -49,11 +49,11 @@ void StatManager::SetAiLV(int value) {
 }
 
 bool StatManager::tutorialPassed() {
-    return _tutorialFlag.Get();
+    return _tutorialFlag->Get();
 }
 
 void StatManager::SetTutorialPassed(bool passed) {
-    _tutorialFlag.Set(passed);
+    _tutorialFlag->Set(passed);
 }
 
 void StatManager::Load() {
@@ -66,7 +66,7 @@ void StatManager::Load() {
     lvWeight = LoadLevel(key_lvWeight);
     lvCritical = LoadLevel(key_lvCritical);
     lvStamina = LoadLevel(key_lvStamina);
-    _tutorialFlag.Forget();  // a fresh start reads the flag again
+    _tutorialFlag->Forget();  // a fresh start reads the flag again
 }
 
 void StatManager::Save() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes.h"
 #include "battle/game_play.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
@@ -19,9 +20,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
-#include "game/game_play_manager.h"
-#include "game/scenes.h"
 #include "progression/daily_reward_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
@@ -60,17 +60,12 @@ class FlowTest : public testsupport::HeadlessTest {
     }
     void TearDown() override {
         engine::log::RemoveListener(listener_);
-        engine::DateTime::SetClock({});
         HeadlessTest::TearDown();
     }
 
-    // What a fresh process starts from: statics at their launch values, scenes registered,
-    // services steered for a quick offline start.
+    // A fresh engine is a fresh process (its run state starts at the launch values); here
+    // the scenes are registered and the services steered for a quick offline start.
     void NewRun(float adInitDelay = 0.f) {
-        GamePlayManager::ResetForNewRun();
-        GameManager::_prevSceneIndex = 0;
-        GamePlay::RestartGamePlay = false;
-        vantro::analytics::RemoteConfigValue::ready = false;
         gameplay::RegisterGameScenes(eng());
         sdk::ServiceSettings settings;
         settings.ads.initDelaySeconds = adInitDelay;

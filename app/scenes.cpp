@@ -1,4 +1,4 @@
-#include "game/scenes.h"
+#include "app/scenes.h"
 
 #include "battle/battle_stand_in_screen.h"
 #include "battle/game_play.h"
