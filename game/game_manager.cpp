@@ -260,6 +260,12 @@ void GameManager::DeletePlayerData() {
     engine::log::Info("[gm] DeletePlayerData");
     engine::PlayerPrefs::DeleteAll();
     SkillManager::ResetData();
+    // A fresh game in memory as well: the managers read the emptied storage back, so
+    // nothing cached (coins, ranks, levels, cards, tutorial flags) outlives the delete.
+    InitData();
+    CoinManager::Load();
+    StatManager::Load();
+    SkillManager::Load();
 }
 
 void GameManager::Boot() {

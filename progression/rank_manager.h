@@ -58,7 +58,7 @@ class RankManager {
     // Reads rank, points, league and top league from the preference store; odd stored
     // values are clamped with a warning.
     static void LoadData();
-    // Writes rank, points, league and top league (each write is durable at once).
+    // Writes rank, points, league and top league in one durable commit.
     static void SaveData();
     // League 1, rank 100, 100 points, no completed league, no claimed reward; saved.
     static void ResetAll();

@@ -70,6 +70,8 @@ void StatManager::Load() {
 }
 
 void StatManager::Save() {
+    // One commit: a crash mid-save leaves all old or all new values, never a mix.
+    engine::PlayerPrefs::Transaction transaction;
     Save(key_playCount, playCount);
     Save(key_aiLV, _aiLV);
     Save(key_lvAttack, lvAttack);

@@ -87,7 +87,7 @@ class StatManager {
     // Storage -------------------------------------------------------------------------
     // Reads every counter and level; odd stored values are clamped with a warning.
     static void Load();
-    // Writes playCount, aiLV and the six levels.
+    // Writes playCount, aiLV and the six levels in one durable commit.
     static void Save();
     static void Save(std::string_view key, int value);
 

@@ -31,7 +31,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR) : config_.assetDir;
     log::SetFile(dataDir_ / "dashfall.log");
     world_ = std::make_unique<World>();
-    AddSubsystem(std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite"));
+    AddSubsystem(std::make_unique<PreferenceStore>(
+        config_.inMemoryPreferences ? std::filesystem::path(PreferenceStore::kInMemory)
+                                    : dataDir_ / "prefs.sqlite"));
     if (config_.installPlatform) InstallPlatform(*this);
     lastTicks_ = NowMicros();
 }

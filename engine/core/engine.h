@@ -39,6 +39,9 @@ struct EngineConfig {
     int windowHeight = 720;
     std::string title = "Dashfall";
     bool installPlatform = true;  // add the platform subsystems (tests may skip)
+    // Preferences in memory only (PreferenceStore::kInMemory): nothing is read from or
+    // written to the data folder's store (tests, simulated runs).
+    bool inMemoryPreferences = false;
 };
 
 class Engine {

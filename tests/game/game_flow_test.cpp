@@ -20,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
+#include "progression/coin_manager.h"
 #include "progression/daily_reward_manager.h"
 #include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
@@ -425,6 +426,33 @@ TEST_F(FlowTest, DeletePlayerDataClearsStoreAndSkillFile) {
     EXPECT_FALSE(PlayerPrefs::HasKey("playCount"));
     EXPECT_FALSE(std::filesystem::exists(engine::files::DataPath("skill_data.json")));
     EXPECT_NE(Find("[gm] DeletePlayerData"), nullptr);
+}
+
+TEST_F(FlowTest, DeletePlayerDataLeavesAFreshGameInMemory) {
+    using namespace gameplay;
+    PlayerPrefs::SetInt("playCount", 5);
+    PlayerPrefs::SetInt("totalCoins", 9000);
+    PlayerPrefs::SetInt("you_league", 4);
+    PlayerPrefs::SetInt("you_rank_points", 1800);
+    PlayerPrefs::SetInt("lvAttack", 7);
+    Launch();
+    PassTutorials();
+    const int shippedCards = SkillManager::GetSkillInfo(1002)->count;
+    SkillManager::GotSkill(1002, 40);
+    ASSERT_EQ(CoinManager::totalCoins(), 9000);
+    ASSERT_EQ(RankManager::youLeague(), 4);
+
+    GameManager::Instance()->DeletePlayerData();
+    EXPECT_EQ(CoinManager::totalCoins(), CoinManager::startCoins);
+    EXPECT_EQ(RankManager::youLeague(), 1);
+    EXPECT_EQ(RankManager::youRankPoints, RankManager::startRankPoints);
+    EXPECT_EQ(StatManager::lvAttack, 1);
+    EXPECT_EQ(StatManager::playCount, 0) << "the next ranked battle is the tutorial again";
+    EXPECT_FALSE(SkillManager::tutorialPassed());
+    EXPECT_FALSE(StatManager::tutorialPassed());
+    EXPECT_EQ(SkillManager::GetSkillInfo(1002)->count, shippedCards);
+    GameManager::Instance()->GoToRankedMode();
+    EXPECT_TRUE(GamePlayManager::isTutorial);
 }
 
 TEST_F(FlowTest, TestEntryConfiguresTheBattle) {
