@@ -241,7 +241,9 @@ std::optional<std::string> PreferenceStore::Read(std::string_view key) const {
 void PreferenceStore::WarnUnreadable(std::string_view key, std::string_view text,
                                      std::string_view expected, std::string_view fallback) const {
     // Once per key and run: settings are read on every use.
-    if (!warned_.insert(std::string(key)).second) return;
+    std::string& kinds = warned_[std::string(key)];
+    if (kinds.find(expected) != std::string::npos) return;
+    kinds += expected;
     std::string shown(text.substr(0, 64));
     if (text.size() > 64) shown += "...";
     log::Warning("[prefs] stored \"" + std::string(key) + "\" = \"" + shown + "\" is not " +

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -58,7 +58,8 @@ class PreferenceStore final : public Subsystem {
     std::filesystem::path movedAside_;
     std::chrono::milliseconds lockWait_;
     std::unique_ptr<Db> db_;
-    mutable std::set<std::string> warned_;  // keys whose unreadable value was reported
+    // Keys whose unreadable value was reported, with what it was read as.
+    mutable std::map<std::string, std::string> warned_;
 };
 
 // Static facade over the live engine's store (the game's "PlayerPrefs"). Safe to call
