@@ -150,6 +150,20 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     return {};
 }
 
+bool PrepareAppend(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    const bool linked = std::filesystem::is_symlink(path, ec);
+    if (!linked && (st.type() == std::filesystem::file_type::not_found ||
+                    st.type() == std::filesystem::file_type::regular))
+        return true;
+    if (linked && st.type() == std::filesystem::file_type::regular) return true;
+    const auto aside = MoveAside(path);
+    log::Warning("[files] " + path.string() + " is not a regular file; moved aside to " +
+                 (aside.empty() ? std::string("(failed)") : aside.string()));
+    return !aside.empty();
+}
+
 int RemoveStaleTemporaries(const std::filesystem::path& dir) {
     int removed = 0;
     std::error_code ec;

@@ -33,6 +33,10 @@ bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
 // Moves a damaged file aside as "<name>.corrupt-<n>" so it is kept, not lost. Returns the
 // new path (empty on failure).
 std::filesystem::path MoveAside(const std::filesystem::path& path);
+// Clears the way to open `path` for appending (a log): anything at the name that is not a
+// regular file, where the open would block (a pipe) or write nowhere, is moved aside with a
+// warning. False when it is still in the way.
+bool PrepareAppend(const std::filesystem::path& path);
 // Deletes the "<name>.tmp" files WriteTextAtomic leaves in `dir` when the process dies
 // before its rename; the file each belongs to still holds its previous content. Returns
 // how many were removed.
