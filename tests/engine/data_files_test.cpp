@@ -1,5 +1,5 @@
-// Reading hostile files from the data folder: nesting depth, special files, size, and the
-// temporaries an interrupted save leaves.
+// Reading hostile files from the data folder: nesting depth, special files, size, stored
+// dates, and the temporaries an interrupted save leaves.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <future>
 #include <string>
 
+#include "engine/core/date_time.h"
 #include "engine/core/json.h"
 #include "engine/storage/files.h"
 #include "tests/support/headless.h"
@@ -55,6 +56,21 @@ TEST(JsonDepthTest, DeeperThanTheLimitIsUnreadableAndTheLimitItselfIsFine) {
             EXPECT_FALSE(copy.dump().empty());
         }
     }
+}
+
+TEST(StoredDateTest, OnlyTheWholeDateIsRead) {
+    using engine::DateTime;
+    const std::string withNul("12/23/2026 08:04:33\0 extra", 26);
+    for (const std::string& bad :
+         {std::string(" 12/23/2026 08:04:33"), std::string("+12/23/2026 08:04:33"),
+          std::string("12/23/2026 08:04:33 "), std::string("12/ 23/2026 08:04:33"),
+          std::string("12/23/02026 08:04:33"), std::string("99999999999/01/2026 00:00:00"),
+          std::string("12/23/2026  08:04:33"), std::string("12/23/0000 08:04:33"), withNul}) {
+        EXPECT_FALSE(DateTime::Parse(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(DateTime::Parse("1/2/2026 3:04:05"), DateTime::FromCivil(2026, 1, 2, 3, 4, 5));
+    EXPECT_EQ(DateTime::Parse("12/31/9999 23:59:59"),
+              DateTime::FromCivil(9999, 12, 31, 23, 59, 59));
 }
 
 class DataFilesTest : public HeadlessTest {
