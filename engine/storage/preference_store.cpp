@@ -74,16 +74,30 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
-// A locked or unwritable store is healthy and must be left alone; only these results
-// say the file itself is damaged.
-bool IsDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
+// Results that come from the surroundings, not the file: a locked, unwritable or
+// unreachable store may be healthy and must be left alone. Anything else (not a database,
+// corrupt, a schema the store's statements do not fit) is damage.
 bool IsLockWait(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool IsSurroundings(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Runs a statement that returns no rows, or rows to ignore.
@@ -189,10 +203,10 @@ PreferenceStore::OpenResult PreferenceStore::Open() {
         return {OpenStatus::Damaged, "not a regular file"};
     const auto fail = [this](int code) {
         const std::string why = db_->handle ? sqlite3_errmsg(db_->handle) : sqlite3_errstr(code);
-        if (IsDamage(code)) return OpenResult{OpenStatus::Damaged, why};
         if (IsLockWait(code))
             return OpenResult{OpenStatus::Unavailable, "locked by another process: " + why};
-        return OpenResult{OpenStatus::Unavailable, why};
+        if (IsSurroundings(code)) return OpenResult{OpenStatus::Unavailable, why};
+        return OpenResult{OpenStatus::Damaged, why};
     };
     int code = sqlite3_open_v2(file_.c_str(), &db_->handle,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -216,7 +230,7 @@ PreferenceStore::OpenResult PreferenceStore::Open() {
     // Every statement the store uses must compile against this table, or reads would give
     // defaults and writes vanish.
     for (const char* sql : {kSelect, kUpsert, kHas, kDelete})
-        if (!db_->Prepare(sql)) return fail(sqlite3_errcode(db_->handle));
+        if (!db_->Prepare(sql)) return fail(sqlite3_extended_errcode(db_->handle));
     return {OpenStatus::Ok, {}};
 }
 

@@ -106,6 +106,9 @@ TEST_F(PreferenceRecoveryTest, ATableOfAnotherShapeIsMovedAsideWithTheReason) {
         {"CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value TEXT, extra NOT NULL)",
          "4 columns"},
         {"CREATE VIEW prefs AS SELECT 'totalCoins' AS key, 0 AS type, '7' AS value", "prefs"},
+        {"CREATE TABLE prefs (key TEXT, type INTEGER, value TEXT, PRIMARY KEY (key, type))",
+         "ON CONFLICT"},
+        {"CREATE TABLE other (x); CREATE INDEX prefs ON other(x)", "index named prefs"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir_);
