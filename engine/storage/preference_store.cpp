@@ -201,6 +201,13 @@ PreferenceStore::OpenResult PreferenceStore::Open() {
     // SQLite would block on a pipe and read a device without end.
     if (std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec))
         return {OpenStatus::Damaged, "not a regular file"};
+    // Neither can a journal beside it be one; such a thing holds no data of ours.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path side = file_;
+        side += suffix;
+        if (!files::PrepareAppend(side))
+            return {OpenStatus::Unavailable, side.string() + " is in the way"};
+    }
     const auto fail = [this](int code) {
         const std::string why = db_->handle ? sqlite3_errmsg(db_->handle) : sqlite3_errstr(code);
         if (IsLockWait(code))

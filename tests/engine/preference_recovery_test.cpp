@@ -1,6 +1,7 @@
 // The preference store against stores it did not write: values of the wrong type, tables of
 // another shape, a store another process holds locked.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,20 @@ TEST_F(PreferenceRecoveryTest, SpecialFilesAtTheStoreNameAreSetAside) {
     EXPECT_TRUE(fs::is_symlink(store.movedAside()));
     store.SetInt("a", 3);
     EXPECT_EQ(store.GetInt("a"), 3);
+}
+
+TEST_F(PreferenceRecoveryTest, APipeAtTheJournalNameIsSetAsideAndTheStoreKept) {
+    {
+        PreferenceStore store(File());
+        store.SetInt("totalCoins", 1234);
+    }
+    fs::remove(dir_ / "prefs.sqlite-wal");
+    ASSERT_EQ(::mkfifo((dir_ / "prefs.sqlite-wal").c_str(), 0644), 0);
+    LogCapture log;
+    PreferenceStore store(File());  // would block reading the pipe
+    EXPECT_TRUE(store.movedAside().empty());
+    EXPECT_EQ(store.GetInt("totalCoins", 500), 1234);
+    EXPECT_TRUE(log.HasWarning("prefs.sqlite-wal is not a regular file"));
 }
 
 }  // namespace
