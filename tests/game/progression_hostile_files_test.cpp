@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/storage/preference_store.h"
+#include "game/game_setting.h"
 #include "progression/character_database.h"
 #include "tests/game/progression_support.h"
 
@@ -137,6 +138,18 @@ TEST_F(WronglyTypedPreferencesTest, TextThatIsNoNumberWarnsWithItsKeyAndFallsBac
     EXPECT_EQ(StatManager::lvAttack, 1);
     EXPECT_EQ(StatManager::lvDefense, 1);
     EXPECT_EQ(CoinManager::totalCoins(), CoinManager::startCoins);
+}
+
+TEST_F(WronglyTypedPreferencesTest, SettingsThatAreNoNumberWarnAndStayOn) {
+    engine::PlayerPrefs::SetString("game_setting_bgm", "yes");
+    engine::PlayerPrefs::SetString("game_setting_vibration", "0 ");
+    LogCapture log;
+    EXPECT_TRUE(gameplay::GameSetting::bgm());
+    EXPECT_TRUE(gameplay::GameSetting::vibration()) << "\"0 \" is not read as 0";
+    EXPECT_TRUE(log.HasWarning("\"game_setting_bgm\" = \"yes\""));
+    EXPECT_TRUE(log.HasWarning("\"game_setting_vibration\" = \"0 \""));
+    gameplay::GameSetting::SetBgm(false);
+    EXPECT_FALSE(gameplay::GameSetting::bgm());
 }
 
 TEST_F(WronglyTypedPreferencesTest, TutorialFlagsOutsideZeroOrOneWarn) {
