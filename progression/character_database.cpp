@@ -1,6 +1,8 @@
 #include "progression/character_database.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -26,8 +28,11 @@ int ReadRating(const engine::Json& json, std::string_view key, std::string_view 
 glm::vec3 ReadVec3(const engine::Json& json, std::string_view key, std::string_view where) {
     auto it = json.find(key);
     if (it == json.end()) return glm::vec3(0.f);
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
-        (*it)[2].is_number())
+    const auto component = [](const engine::Json& v) {
+        return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+    };
+    if (it->is_array() && it->size() == 3 && component((*it)[0]) && component((*it)[1]) &&
+        component((*it)[2]))
         return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     engine::log::Warning(std::string(where) + ": \"" + std::string(key) +
                          "\" is not three numbers");
@@ -81,18 +86,23 @@ CharacterDataBase::CharacterData DefaultCharacter() {
 }  // namespace
 
 CharacterDataBase CharacterDataBase::LoadShipped() {
+    return FromShipped(engine::resources::LoadJson(shippedDatabase), shippedDatabase);
+}
+
+CharacterDataBase CharacterDataBase::FromShipped(const std::optional<engine::Json>& json,
+                                                 std::string_view where) {
     std::vector<CharacterData> list;
-    if (auto json = engine::resources::LoadJson(shippedDatabase); json && json->is_object()) {
+    if (json && json->is_object()) {
         if (auto chars = json->find("characters"); chars != json->end() && chars->is_array()) {
             for (const auto& entry : *chars) {
                 if (!entry.is_object()) continue;
-                list.push_back(ReadEntry(entry, static_cast<int>(list.size()), shippedDatabase));
+                list.push_back(ReadEntry(entry, static_cast<int>(list.size()), where));
             }
         }
     }
     if (list.empty()) {
         engine::log::Warning(std::string(kLog) + "no usable shipped database at " +
-                             std::string(shippedDatabase) + "; using the stick figure alone");
+                             std::string(where) + "; using the stick figure alone");
         list.push_back(DefaultCharacter());
     }
     return CharacterDataBase(std::move(list));
@@ -185,29 +195,34 @@ void CharacterDataBase::Load() {
         engine::log::Info(std::string(kLog) + "no data at " + path.string());
         return;
     }
-    std::optional<engine::Json> json;
-    if (auto text = engine::files::ReadText(path)) json = engine::ParseJson(*text, path.string());
-    const engine::Json* list = nullptr;
-    if (json && json->is_object()) {
-        auto it = json->find("list");
-        if (it != json->end() && it->is_array()) list = &*it;
-    }
-    if (!list) {
+    auto text = engine::files::ReadText(path);
+    if (!text || !ApplySaved(*text, path.string())) {
         const auto aside = engine::files::MoveAside(path);
         engine::log::Warning(std::string(kLog) + path.string() +
                              " is unreadable or corrupt; kept as " + aside.string() +
                              "; characters stay locked");
         return;
     }
+    engine::log::Info(std::string(kLog) + "init data at " + path.string());
+}
+
+bool CharacterDataBase::ApplySaved(std::string_view text, std::string_view where) {
+    ResetAllCharacters();
+    const auto json = engine::ParseJson(text, where);
+    const engine::Json* list = nullptr;
+    if (json && json->is_object()) {
+        auto it = json->find("list");
+        if (it != json->end() && it->is_array()) list = &*it;
+    }
+    if (!list) return false;
     const size_t n = std::min(list->size(), _characterDataList.size());
     for (size_t i = 1; i < n; ++i) {
         const engine::Json& entry = (*list)[i];
         auto& d = _characterDataList[i];
-        d.unlockProgress =
-            json_fields::ReadFloat(entry, "unlockProgress", d.unlockProgress, path.string());
-        d.playable = json_fields::ReadBool(entry, "playable", d.playable, path.string());
+        d.unlockProgress = json_fields::ReadFloat(entry, "unlockProgress", d.unlockProgress, where);
+        d.playable = json_fields::ReadBool(entry, "playable", d.playable, where);
     }
-    engine::log::Info(std::string(kLog) + "init data at " + path.string());
+    return true;
 }
 
 void CharacterDataBase::DeleteData() {

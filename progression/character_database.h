@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "progression/character.h"
 
 namespace gameplay {
@@ -29,6 +30,10 @@ class CharacterDataBase {
     // The shipped database; a missing or broken resource gives a lone "Stickman" entry,
     // with a warning, so character 0 always exists.
     static CharacterDataBase LoadShipped();
+    // The database from a parsed shipped document ({"characters": [...]}); the same
+    // fallback as LoadShipped when it holds no usable entry.
+    static CharacterDataBase FromShipped(const std::optional<engine::Json>& document,
+                                         std::string_view where);
     explicit CharacterDataBase(std::vector<CharacterData> list);
 
     // app data folder / "AllCharacterData.json".
@@ -57,6 +62,9 @@ class CharacterDataBase {
     // Resets entries from 1, then copies progress and playable from the file by position.
     // A corrupt file is moved aside with a warning and the reset state is kept.
     void Load();
+    // Resets entries from 1, then copies progress and playable from the saved `text`.
+    // False (the reset state kept) when the text is not such a file.
+    bool ApplySaved(std::string_view text, std::string_view where);
     // Deletes the file if it exists.
     static void DeleteData();
 

@@ -23,7 +23,14 @@ int GetClampedInt(std::string_view key, int fallback, int minValue, int maxValue
 }
 
 bool CachedFlag::Get() {
-    if (_value == -1) _value = engine::PlayerPrefs::GetInt(_key, 0);
+    if (_value == -1) {
+        _value = engine::PlayerPrefs::GetInt(_key, 0);
+        if (_value != 0 && _value != 1) {
+            engine::log::Warning("[progression] stored \"" + std::string(_key) +
+                                 "\" = " + std::to_string(_value) + " is not 0 or 1; using 0");
+            _value = 0;
+        }
+    }
     return _value == 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "engine/core/per_run.h"
 
@@ -103,15 +104,35 @@ std::string DateTime::ToString() const {
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
-    int mo, d, y, h, mi, s;
-    char tail;
-    std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) != 6)
+    // "M/d/yyyy H:m:s" with one or two digits per field (four for the year) and nothing
+    // else: no blanks, signs or trailing text.
+    size_t at = 0;
+    const auto field = [&](size_t maxDigits, char separator) -> std::optional<int> {
+        int value = 0;
+        size_t digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < maxDigits) {
+            value = value * 10 + (text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0) return std::nullopt;
+        if (separator != '\0') {
+            if (at >= text.size() || text[at] != separator) return std::nullopt;
+            ++at;
+        }
+        return value;
+    };
+    const auto mo = field(2, '/');
+    const auto d = mo ? field(2, '/') : std::nullopt;
+    const auto y = d ? field(4, ' ') : std::nullopt;
+    const auto h = y ? field(2, ':') : std::nullopt;
+    const auto mi = h ? field(2, ':') : std::nullopt;
+    const auto s = mi ? field(2, '\0') : std::nullopt;
+    if (!s || at != text.size()) return std::nullopt;
+    if (*y < 1 || *mo < 1 || *mo > 12 || *d < 1 || *d > DaysInMonth(*y, *mo) || *h > 23 ||
+        *mi > 59 || *s > 59)
         return std::nullopt;
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 ||
-        h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
-        return std::nullopt;
-    return FromCivil(y, mo, d, h, mi, s);
+    return FromCivil(*y, *mo, *d, *h, *mi, *s);
 }
 
 }  // namespace engine

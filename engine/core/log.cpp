@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/storage/files.h"
+
 namespace engine::log {
 namespace {
 
@@ -77,10 +79,12 @@ void RemoveListener(int id) {
 }
 
 void SetFile(const std::filesystem::path& path) {
+    // Before the lock: it may log. A pipe at the name would block the open.
+    const bool openable = path.empty() || files::PrepareAppend(path);
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (path.empty()) return;
+    if (path.empty() || !openable) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     s.file.open(path, std::ios::app);

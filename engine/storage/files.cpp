@@ -1,12 +1,14 @@
 #include "engine/storage/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -32,20 +34,60 @@ void SetDataDir(const std::filesystem::path& dir) {
     g_dataDir = dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) log::Warning("[files] cannot create data folder " + dir.string() + ": " + ec.message());
+    if (ec) {
+        log::Warning("[files] cannot create data folder " + dir.string() + ": " + ec.message());
+        return;
+    }
+    RemoveStaleTemporaries(dir);
 }
 
 std::filesystem::path DataPath(std::string_view fileName) {
     return DataDir() / fileName;
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> ReadText(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    // Non-blocking open: a pipe at the name must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            log::Warning("[files] cannot open " + path.string() + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        log::Warning("[files] " + path.string() + " is not a regular file; not read");
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        log::Warning("[files] " + path.string() + " is larger than " + std::to_string(maxBytes) +
+                     " bytes; not read");
+        return std::nullopt;
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            log::Warning("[files] cannot read " + path.string() + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        // The file may grow while it is read.
+        if (text.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            log::Warning("[files] " + path.string() + " is larger than " +
+                         std::to_string(maxBytes) + " bytes; not read");
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text) {
@@ -53,7 +95,13 @@ bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file each time: whatever sits at the temporary name (a leftover, a pipe, a
+    // link) is replaced rather than opened.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
+        log::Warning("[files] cannot replace " + tmp.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::Warning("[files] cannot write " + tmp.string());
         return false;
@@ -100,6 +148,41 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
         return target;
     }
     return {};
+}
+
+bool PrepareAppend(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    const bool linked = std::filesystem::is_symlink(path, ec);
+    if (!linked && (st.type() == std::filesystem::file_type::not_found ||
+                    st.type() == std::filesystem::file_type::regular))
+        return true;
+    if (linked && st.type() == std::filesystem::file_type::regular) return true;
+    const auto aside = MoveAside(path);
+    log::Warning("[files] " + path.string() + " is not a regular file; moved aside to " +
+                 (aside.empty() ? std::string("(failed)") : aside.string()));
+    return !aside.empty();
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const auto& p = it->path();
+        // Only our own leftovers: "<name>.tmp" beside a name, and never a folder.
+        if (p.extension() != ".tmp" || p.stem().empty()) continue;
+        std::error_code typeEc;
+        if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
+        std::error_code rmEc;
+        if (std::filesystem::remove(p, rmEc)) {
+            log::Info("[files] removed " + p.filename().string() + " left by an interrupted save");
+            ++removed;
+        } else if (rmEc) {
+            log::Warning("[files] cannot remove " + p.string() + ": " + rmEc.message());
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine::files

@@ -1,5 +1,6 @@
 // The app's private data folder and whole-file text access.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,12 +12,20 @@ namespace engine::files {
 std::filesystem::path DefaultDataDir();
 // The folder in use (the live engine sets it from its configuration).
 const std::filesystem::path& DataDir();
+// Binds the folder (creating it) and removes the temporary files a write killed half-way
+// left there (see RemoveStaleTemporaries).
 void SetDataDir(const std::filesystem::path& dir);
 // Path of a file in the data folder.
 std::filesystem::path DataPath(std::string_view fileName);
 
-// Whole file as text; none if missing or unreadable.
-std::optional<std::string> ReadText(const std::filesystem::path& path);
+// Larger than any file the game writes or ships, by far.
+inline constexpr std::uintmax_t kMaxReadBytes = 16u << 20;
+
+// Whole file as text; none if missing or unreadable. Only regular files (or links to one)
+// are read: a pipe, device or folder at the name is unreadable, as is a file larger than
+// `maxBytes` (each with a warning).
+std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                    std::uintmax_t maxBytes = kMaxReadBytes);
 // Writes to a temporary file beside `path`, flushes it to disk, then renames it over
 // `path`: a reader sees the old or the new content, never a mix. False on failure (the
 // old file is left untouched).
@@ -24,5 +33,13 @@ bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
 // Moves a damaged file aside as "<name>.corrupt-<n>" so it is kept, not lost. Returns the
 // new path (empty on failure).
 std::filesystem::path MoveAside(const std::filesystem::path& path);
+// Clears the way to open `path` for appending (a log): anything at the name that is not a
+// regular file, where the open would block (a pipe) or write nowhere, is moved aside with a
+// warning. False when it is still in the way.
+bool PrepareAppend(const std::filesystem::path& path);
+// Deletes the "<name>.tmp" files WriteTextAtomic leaves in `dir` when the process dies
+// before its rename; the file each belongs to still holds its previous content. Returns
+// how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
 }  // namespace engine::files

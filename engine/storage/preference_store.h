@@ -1,16 +1,21 @@
 // Key-value preference store on SQLite (a file in the app data folder). Int, float and
-// string values; reading a key of another type gives the default. Every write is its own
-// durable transaction, unless it happens inside a transaction scope (Begin/Commit, or
-// PlayerPrefs::Transaction): then the scope's writes become durable together at its end,
-// all or nothing. A database that cannot be opened or fails its integrity check is moved
-// aside (kept for inspection) with a warning and a fresh one is started.
+// string values, kept as text; a number is read from the whole text whatever type it was
+// written as, and text that is not one gives the default with a warning naming the key.
+// Every write is its own durable transaction, unless it happens inside a transaction scope
+// (Begin/Commit, or PlayerPrefs::Transaction): then the scope's writes become durable
+// together at its end, all or nothing. A database that is damaged (not a database, fails
+// its quick integrity check, or has a prefs table of another shape) is moved aside (kept
+// for inspection) with a warning naming the reason and a fresh one is started. One that is
+// only locked by another process is waited for, and never moved aside.
 //
 // The in-memory twin (file kInMemory, or EngineConfig::inMemoryPreferences) behaves the
 // same and touches no disk: for tests and simulated runs.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,7 +27,9 @@ class PreferenceStore final : public Subsystem {
   public:
     static constexpr const char* kInMemory = ":memory:";
 
-    explicit PreferenceStore(std::filesystem::path file);
+    // `lockWait`: how long to wait for a store another process holds locked.
+    explicit PreferenceStore(std::filesystem::path file,
+                             std::chrono::milliseconds lockWait = std::chrono::seconds(5));
     ~PreferenceStore() override;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -49,14 +56,24 @@ class PreferenceStore final : public Subsystem {
 
   private:
     enum class Type { Int = 0, Float = 1, String = 2 };
-    bool Open();
-    std::optional<std::string> Read(std::string_view key, Type type) const;
+    enum class OpenStatus { Ok, Damaged, Unavailable };
+    struct OpenResult {
+        OpenStatus status;
+        std::string reason;
+    };
+    OpenResult Open();
+    std::optional<std::string> Read(std::string_view key) const;
     void Write(std::string_view key, Type type, std::string_view value);
+    void WarnUnreadable(std::string_view key, std::string_view text, std::string_view expected,
+                        std::string_view fallback) const;
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
+    std::chrono::milliseconds lockWait_;
     std::unique_ptr<Db> db_;
     int depth_ = 0;  // open transaction scopes
+    // Keys whose unreadable value was reported, with what it was read as.
+    mutable std::map<std::string, std::string> warned_;
 };
 
 // Static facade over the live engine's store (the game's "PlayerPrefs"). Safe to call

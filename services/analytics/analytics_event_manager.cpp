@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/per_run.h"
@@ -33,16 +34,29 @@ struct CatalogState {
     double adInterstitialEndTime = 0;
 };
 
+// A stored count; a negative one (a damaged store) counts from 0, with a warning.
+int LoadCounter(const std::string& key) {
+    const int value = PlayerPrefs::GetInt(key, 0);
+    if (value >= 0) return value;
+    engine::log::Warning(std::string(kEvent) + "stored \"" + key + "\" = " + std::to_string(value) +
+                         " is negative; using 0");
+    return 0;
+}
+
 void LoadCounters(CatalogState& s) {
-    s.total_play_count = PlayerPrefs::GetInt(AnalyticsEventManager::key_totalPlaycount, 0);
-    s.total_level_start_count =
-        PlayerPrefs::GetInt(AnalyticsEventManager::key_totalLevelStartCount, 0);
-    s.total_level_clear_count =
-        PlayerPrefs::GetInt(AnalyticsEventManager::key_totalLevelClearCount, 0);
+    s.total_play_count = LoadCounter(AnalyticsEventManager::key_totalPlaycount);
+    s.total_level_start_count = LoadCounter(AnalyticsEventManager::key_totalLevelStartCount);
+    s.total_level_clear_count = LoadCounter(AnalyticsEventManager::key_totalLevelClearCount);
     s.interstitial_impression_alltime_count =
-        PlayerPrefs::GetInt(AnalyticsEventManager::key_interstitialImpressionAlltimeCount, 0);
-    s.reward_alltime_count = PlayerPrefs::GetInt(AnalyticsEventManager::key_rewardAlltimeCount, 0);
+        LoadCounter(AnalyticsEventManager::key_interstitialImpressionAlltimeCount);
+    s.reward_alltime_count = LoadCounter(AnalyticsEventManager::key_rewardAlltimeCount);
     s.loaded = true;
+}
+
+// Counts one more; a counter at INT_MAX stays there rather than wrapping negative.
+int& Bump(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+    return counter;
 }
 
 // The counters, loaded before their first change in a run even when analytics never
@@ -146,18 +160,18 @@ void AnalyticsEventManager::EquipSkill(int skill_id) {
 
 void AnalyticsEventManager::UpdateAdImpressionCount() {
     CatalogState& s = Counters();
-    s.ad_impression_count += 1;
+    Bump(s.ad_impression_count);
     if (s.ad_impression_count == 5) Send("ad_impression_5_times");
 }
 
 void AnalyticsEventManager::AdInterstitialDisplay() {
     CatalogState& s = Counters();
-    s.interstitial_impression_count += 1;
+    Bump(s.interstitial_impression_count);
     AnalyticsUtils::LogEvent("ad_interstitial_count", "count", s.interstitial_impression_count);
     UpdateAdImpressionCount();
     if (IsOneOf(s.interstitial_impression_count, {1, 3, 5, 7, 10, 30, 50, 70, 100}))
         Send("interstitial_impression_" + Padded(s.interstitial_impression_count, 3));
-    s.interstitial_impression_alltime_count += 1;
+    Bump(s.interstitial_impression_alltime_count);
     PlayerPrefs::SetInt(key_interstitialImpressionAlltimeCount,
                         s.interstitial_impression_alltime_count);
     if (IsOneOf(s.interstitial_impression_alltime_count, {1, 10, 50, 100, 250, 500}))
@@ -179,10 +193,10 @@ void AnalyticsEventManager::AdInterstitialEnd() {
 
 void AnalyticsEventManager::AdRewardDisplay() {
     CatalogState& s = Counters();
-    s.ad_reward_count += 1;
+    Bump(s.ad_reward_count);
     AnalyticsUtils::LogEvent("ad_reward_count", "count", s.ad_reward_count);
     UpdateAdImpressionCount();
-    s.reward_alltime_count += 1;
+    Bump(s.reward_alltime_count);
     PlayerPrefs::SetInt(key_rewardAlltimeCount, s.reward_alltime_count);
     if (IsOneOf(s.reward_alltime_count, {1, 10, 50, 100, 250, 500}))
         Send("reward_alltime_" + Padded(s.reward_alltime_count, 4));
@@ -192,7 +206,7 @@ void AnalyticsEventManager::AdRewardDisplay() {
 
 void AnalyticsEventManager::GameStart() {
     CatalogState& s = Counters();
-    s.total_play_count += 1;
+    Bump(s.total_play_count);
     PlayerPrefs::SetInt(key_totalPlaycount, s.total_play_count);
     engine::log::Info(" total_play_count " + std::to_string(s.total_play_count));
     if (s.total_play_count == 10) Send("play_10_times");
@@ -201,7 +215,7 @@ void AnalyticsEventManager::GameStart() {
 bool AnalyticsEventManager::UpdateFirstPlayTime1Min() {
     CatalogState& s = Counters();
     if (s.total_play_count > 1) return false;
-    s.firstplay_time_min += 1;
+    Bump(s.firstplay_time_min);
     if (s.firstplay_time_min > 30) return false;
     engine::log::Info("UpdateFirstPlayTime (m)" + std::to_string(s.firstplay_time_min));
     // Sent once per milestone: a second copy would count every minute twice.
@@ -212,14 +226,14 @@ bool AnalyticsEventManager::UpdateFirstPlayTime1Min() {
 
 void AnalyticsEventManager::LevelStart() {
     CatalogState& s = Counters();
-    s.total_level_start_count += 1;
+    Bump(s.total_level_start_count);
     PlayerPrefs::SetInt(key_totalLevelStartCount, s.total_level_start_count);
     Send(s.total_level_start_count == 1 ? "stage_first_start" : "stage_start");
 }
 
 void AnalyticsEventManager::LevelClear() {
     CatalogState& s = Counters();
-    s.total_level_clear_count += 1;
+    Bump(s.total_level_clear_count);
     PlayerPrefs::SetInt(key_totalLevelClearCount, s.total_level_clear_count);
     Send(s.total_level_clear_count == 1 ? "stage_first_end" : "stage_end");
     if (IsOneOf(s.total_level_clear_count, {1, 5, 10, 20, 50, 100}))

@@ -52,8 +52,9 @@ void Analytics::LogEvent(std::string_view name, std::span<const EventParameter> 
 void Analytics::Write(std::string_view name, std::span<const EventParameter> parameters) {
     if (!Accepting() || sinkBroken_) return;
     if (!sink_.is_open()) {
-        sink_.open(sinkPath(), std::ios::app);
-        if (!sink_) {
+        // A pipe at the name would block the open.
+        if (engine::files::PrepareAppend(sinkPath())) sink_.open(sinkPath(), std::ios::app);
+        if (!sink_.is_open() || !sink_) {
             sinkBroken_ = true;
             engine::log::Warning("[analytics sdk] cannot open " + sinkPath().string() +
                                  "; events are dropped for this run");

@@ -4,11 +4,13 @@
 // game in one run still names the same notification in the next.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/date_time.h"
+#include "engine/core/json.h"
 #include "engine/core/routine.h"
 
 namespace sdk {
@@ -42,6 +44,19 @@ struct ScheduledNotification {
     Notification content;
 };
 
+// What the phone remembers, as kept in its file.
+struct NotificationRecords {
+    std::vector<std::string> granted;
+    std::vector<NotificationChannel> channels;
+    std::vector<ScheduledNotification> scheduled;
+    int nextId = 1;  // 1..INT_MAX; never a number in use
+};
+
+// None (with a warning) when `doc` is not an object. Otherwise a record with a bad number
+// or date is dropped and a field of the wrong type takes its default, each with a warning;
+// numbers run from 1 to INT_MAX.
+std::optional<NotificationRecords> ParseNotificationRecords(const engine::Json& doc);
+
 class Notifications {
   public:
     static constexpr std::string_view kStateFile = "notifications.json";
@@ -69,6 +84,7 @@ class Notifications {
 
   private:
     engine::Routine Answer(std::string permission);
+    int TakeNextId();
     void Load();
     void Save() const;
 

@@ -10,10 +10,8 @@
 #include "services/platform/platform.h"
 
 namespace sdk {
-namespace {
 
-// A whole number in 64 bits from an integer or its decimal text.
-std::optional<int64_t> AsInt64(const engine::Json& v) {
+std::optional<int64_t> RemoteValueAsInt64(const engine::Json& v) {
     if (v.is_number_unsigned()) {
         const uint64_t u = v.get<uint64_t>();
         if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
@@ -29,7 +27,15 @@ std::optional<int64_t> AsInt64(const engine::Json& v) {
     return std::nullopt;
 }
 
-}  // namespace
+std::optional<engine::Json> ParsePublishedValues(std::string_view text) {
+    auto document = engine::ParseJson(text, RemoteConfig::kPublishedFile);
+    if (!document || !document->is_object()) {
+        engine::log::Warning("[remote config sdk] " + std::string(RemoteConfig::kPublishedFile) +
+                             " is not a JSON object; the fetch fails");
+        return std::nullopt;
+    }
+    return document;
+}
 
 std::string_view ToString(TaskStatus status) {
     switch (status) {
@@ -100,10 +106,11 @@ bool RemoteConfig::ReadPublished() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;  // offline
     auto text = engine::files::ReadText(path);
-    auto document = text ? engine::ParseJson(*text, kPublishedFile) : std::nullopt;
-    if (!document || !document->is_object()) {
-        engine::log::Warning("[remote config sdk] " + std::string(kPublishedFile) +
-                             " is not a JSON object; the fetch fails");
+    auto document = text ? ParsePublishedValues(*text) : std::nullopt;
+    if (!document) {
+        if (!text)
+            engine::log::Warning("[remote config sdk] " + std::string(kPublishedFile) +
+                                 " cannot be read; the fetch fails");
         return false;
     }
     fetched_ = std::move(*document);
@@ -121,12 +128,12 @@ void RemoteConfig::Activate(std::function<void(TaskResult)> done) {
 int64_t RemoteConfig::GetInt64(std::string_view key) const {
     const std::string k(key);
     if (auto it = active_.find(k); it != active_.end()) {
-        if (auto v = AsInt64(*it)) return *v;
+        if (auto v = RemoteValueAsInt64(*it)) return *v;
         engine::log::Warning("[remote config sdk] value of '" + k + "' (" + it->dump() +
                              ") is not a whole number; using the default");
     }
     if (auto it = defaults_.find(k); it != defaults_.end()) {
-        if (auto v = AsInt64(it->second)) return *v;
+        if (auto v = RemoteValueAsInt64(it->second)) return *v;
     }
     return 0;
 }

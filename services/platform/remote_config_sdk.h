@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ struct TaskResult {
 };
 
 enum class LastFetchStatus { NoFetchYet, Success, Failure, Pending };
+
+// The published values from the text of the published file; none (with a warning) when
+// it is not a JSON object.
+std::optional<engine::Json> ParsePublishedValues(std::string_view text);
+// A whole number in 64 bits from an integer or its decimal text; none for anything else.
+std::optional<int64_t> RemoteValueAsInt64(const engine::Json& value);
 
 class RemoteConfig {
   public:
