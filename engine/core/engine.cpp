@@ -40,7 +40,10 @@ Engine::~Engine() {
     world_->DestroyAll();
     world_.reset();
     // Subsystems go in reverse order of addition (renderer before window, etc.).
-    while (!subsystems_.empty()) subsystems_.pop_back();
+    while (!subsystems_.empty()) {
+        subsystems_.back()->OnRemoved();
+        subsystems_.pop_back();
+    }
     log::SetFile({});
     ObjectStore::SetCurrent(nullptr);
     g_current = nullptr;

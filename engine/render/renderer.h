@@ -51,6 +51,8 @@ class Renderer : public Subsystem {
   public:
     // The live engine's renderer; null when the platform was not installed.
     static Renderer* Current();
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Screen-space quads drawn over the 3D scene this frame; cleared after each Render.
     DrawList2D& overlay() { return overlay_; }

@@ -184,8 +184,15 @@ void PreferenceStore::DeleteAll() {
 // Facade ------------------------------------------------------------------------
 
 PreferenceStore* PlayerPrefs::Store() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<PreferenceStore>() : nullptr;
+    return SubsystemSlot<PreferenceStore>::Get();
+}
+
+void PreferenceStore::OnInstalled() {
+    SubsystemSlot<PreferenceStore>::Install(this);
+}
+
+void PreferenceStore::OnRemoved() {
+    SubsystemSlot<PreferenceStore>::Remove(this);
 }
 
 namespace {

@@ -17,6 +17,8 @@ class PreferenceStore final : public Subsystem {
   public:
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore() override;
+    void OnInstalled() override;  // sets the slot PlayerPrefs reads
+    void OnRemoved() override;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
