@@ -100,6 +100,14 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
+// Untextured quads: the same result as sampling the white texture, without the fetch.
+constexpr const char* kSolidFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 GLuint Compile(GLenum stage, const char* source, const char* name) {
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
@@ -174,8 +182,9 @@ SkyProgram MakeSkyProgram() {
     return p;
 }
 
-SpriteProgram MakeSpriteProgram() {
-    SpriteProgram p{Link(kSpriteVertex, kSpriteFragment, "sprite")};
+SpriteProgram MakeSpriteProgram(bool textured) {
+    SpriteProgram p{textured ? Link(kSpriteVertex, kSpriteFragment, "sprite")
+                             : Link(kSpriteVertex, kSolidFragment, "solid")};
     const GLuint id = p.program.id();
     if (!id) return p;
     p.viewProj = glGetUniformLocation(id, "uViewProj");

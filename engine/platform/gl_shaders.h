@@ -24,6 +24,7 @@ struct SpriteProgram {
 // Each is empty (program id 0) after a compile or link error, which is logged.
 MeshProgram MakeMeshProgram();
 SkyProgram MakeSkyProgram();
-SpriteProgram MakeSpriteProgram();
+// `textured` false: vertex colour only (tex stays -1).
+SpriteProgram MakeSpriteProgram(bool textured = true);
 
 }  // namespace engine::gl
