@@ -330,10 +330,14 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const glm::vec3 eye = camera.transform().position();
     glUniformMatrix4fv(skyProgram_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(skyProgram_.cameraPos, 1, glm::value_ptr(eye));
-    glUniform4fv(skyProgram_.top, 1, glm::value_ptr(s.topColor));
-    glUniform4fv(skyProgram_.horizon, 1, glm::value_ptr(s.horizonColor));
-    glUniform4fv(skyProgram_.bottom, 1, glm::value_ptr(s.bottomColor));
-    glUniform1f(skyProgram_.exposure, std::max(s.exposure, 0.f));
+    // Exposure and the differences are folded in here, once, rather than per pixel.
+    const float exposure = std::max(s.exposure, 0.f);
+    const glm::vec3 horizon = glm::vec3(s.horizonColor) * exposure;
+    const glm::vec3 toTop = glm::vec3(s.topColor) * exposure - horizon;
+    const glm::vec3 toBottom = glm::vec3(s.bottomColor) * exposure - horizon;
+    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyProgram_.toTop, 1, glm::value_ptr(toTop));
+    glUniform3fv(skyProgram_.toBottom, 1, glm::value_ptr(toBottom));
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

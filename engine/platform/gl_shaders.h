@@ -13,7 +13,7 @@ struct MeshProgram {
 
 struct SkyProgram {
     Program program;
-    GLint invViewProj = -1, cameraPos = -1, top = -1, horizon = -1, bottom = -1, exposure = -1;
+    GLint invViewProj = -1, cameraPos = -1, horizon = -1, toTop = -1, toBottom = -1;
 };
 
 struct SpriteProgram {
