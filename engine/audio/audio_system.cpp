@@ -19,8 +19,15 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<AudioSystem>() : nullptr;
+    return SubsystemSlot<AudioSystem>::Get();
+}
+
+void AudioSystem::OnInstalled() {
+    SubsystemSlot<AudioSystem>::Install(this);
+}
+
+void AudioSystem::OnRemoved() {
+    SubsystemSlot<AudioSystem>::Remove(this);
 }
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {

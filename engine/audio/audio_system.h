@@ -46,6 +46,8 @@ class AudioSystem final : public Subsystem {
     ~AudioSystem() override;
 
     static AudioSystem* Current();  // of the live engine; null when not installed
+    void OnInstalled() override;    // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Reading (tests, debug) ------------------------------------------------------------
     const char* backendName() const { return backend_->name(); }

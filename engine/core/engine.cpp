@@ -45,7 +45,10 @@ Engine::~Engine() {
     // before the platform subsystems.
     runState_.Clear();
     // Subsystems go in reverse order of addition (renderer before window, etc.).
-    while (!subsystems_.empty()) subsystems_.pop_back();
+    while (!subsystems_.empty()) {
+        subsystems_.back()->OnRemoved();
+        subsystems_.pop_back();
+    }
     log::SetFile({});
     ObjectStore::SetCurrent(nullptr);
     g_current = nullptr;

@@ -81,8 +81,10 @@ class Engine {
     T& AddSubsystem(std::unique_ptr<T> s) {
         T& ref = *s;
         subsystems_.push_back(std::move(s));
+        ref.OnInstalled();
         return ref;
     }
+    // A search by type: for set-up code. Per-frame code uses the facades' Current().
     template <class T>
     T* GetSubsystem() const {
         for (auto& s : subsystems_)

@@ -12,8 +12,15 @@ HapticsSystem::HapticsSystem(std::unique_ptr<HapticsBackend> backend)
     : backend_(std::move(backend)) {}
 
 HapticsSystem* HapticsSystem::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<HapticsSystem>() : nullptr;
+    return SubsystemSlot<HapticsSystem>::Get();
+}
+
+void HapticsSystem::OnInstalled() {
+    SubsystemSlot<HapticsSystem>::Install(this);
+}
+
+void HapticsSystem::OnRemoved() {
+    SubsystemSlot<HapticsSystem>::Remove(this);
 }
 
 bool HapticsSystem::Vibrate(int milliseconds, int amplitude) {

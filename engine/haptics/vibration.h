@@ -29,6 +29,8 @@ class HapticsSystem final : public Subsystem {
     explicit HapticsSystem(std::unique_ptr<HapticsBackend> backend);
 
     static HapticsSystem* Current();  // of the live engine; null when not installed
+    void OnInstalled() override;      // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Milliseconds <= 0 are refused with a warning; amplitudes outside 1..255 are clamped
     // with a warning. Returns false when refused.

@@ -7,8 +7,15 @@
 namespace engine {
 
 Input* Input::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<Input>() : nullptr;
+    return SubsystemSlot<Input>::Get();
+}
+
+void Input::OnInstalled() {
+    SubsystemSlot<Input>::Install(this);
+}
+
+void Input::OnRemoved() {
+    SubsystemSlot<Input>::Remove(this);
 }
 
 bool Input::GetKeyDown(Key key) const {

@@ -25,7 +25,9 @@ struct ScriptedPointer {
 
 class Input final : public Subsystem {
   public:
-    static Input* Current();  // of the live engine; null when not installed
+    static Input* Current();      // of the live engine; null when not installed
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Reading (game code) --------------------------------------------------------
     bool GetPointerDown() const { return down_; }

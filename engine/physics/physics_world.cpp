@@ -327,8 +327,15 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<PhysicsWorld>() : nullptr;
+    return SubsystemSlot<PhysicsWorld>::Get();
+}
+
+void PhysicsWorld::OnInstalled() {
+    SubsystemSlot<PhysicsWorld>::Install(this);
+}
+
+void PhysicsWorld::OnRemoved() {
+    SubsystemSlot<PhysicsWorld>::Remove(this);
 }
 
 glm::vec3 PhysicsWorld::gravity() const {

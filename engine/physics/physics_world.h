@@ -45,6 +45,8 @@ class PhysicsWorld final : public Subsystem {
 
     // The live engine's physics world; null when there is no engine or none is installed.
     static PhysicsWorld* Current();
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Settings -------------------------------------------------------------------------
     glm::vec3 gravity() const;                  // m/s², default (0, -9.81, 0)

@@ -80,8 +80,11 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Init() {
     meshProgram_ = gl::MakeMeshProgram();
     skyProgram_ = gl::MakeSkyProgram();
-    spriteProgram_ = gl::MakeSpriteProgram();
-    if (!meshProgram_.program || !skyProgram_.program || !spriteProgram_.program) return false;
+    spriteProgram_ = gl::MakeSpriteProgram(true);
+    solidProgram_ = gl::MakeSpriteProgram(false);
+    if (!meshProgram_.program || !skyProgram_.program || !spriteProgram_.program ||
+        !solidProgram_.program)
+        return false;
 
     for (int i = 0; i < kPrimitiveTypeCount; ++i) {
         const MeshData data = MakePrimitiveMesh(static_cast<PrimitiveType>(i));
@@ -149,13 +152,19 @@ void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {
 }
 
 Image GlRenderer::CaptureFrame() {
+    if (lastFrameValid_) return lastFrame_;
+    return ReadBackBuffer();
+}
+
+Image GlRenderer::ReadBackBuffer() const {
     Image img;
-    if (!framebuffer_ || targetSize_.x <= 0 || targetSize_.y <= 0) return img;
+    if (targetSize_.x <= 0 || targetSize_.y <= 0) return img;
     img.width = targetSize_.x;
     img.height = targetSize_.y;
     const size_t row = static_cast<size_t>(img.width) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(img.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     img.pixels.resize(bottomUp.size());
@@ -167,65 +176,73 @@ Image GlRenderer::CaptureFrame() {
     return img;
 }
 
-void GlRenderer::EnsureTarget(glm::ivec2 size) {
-    if (size == targetSize_ && framebuffer_) return;
-    targetSize_ = size;
-    framebuffer_ = gl::Framebuffer(gl::Gen(glGenFramebuffers));
-    colorBuffer_ = gl::Renderbuffer(gl::Gen(glGenRenderbuffers));
-    depthBuffer_ = gl::Renderbuffer(gl::Gen(glGenRenderbuffers));
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_.id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              colorBuffer_.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthBuffer_.id());
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log::Error("[render] offscreen framebuffer " + std::to_string(size.x) + "x" +
-                   std::to_string(size.y) + " is incomplete");
+bool GlRenderer::QuadOpaque(const Quad2D& q) {
+    if (q.colour.a < 1.f) return false;
+    if (!q.texture) return true;
+    if (q.texture != opaqueProbe_) {  // text runs ask about one atlas many times
+        opaqueProbe_ = q.texture;
+        opaqueProbeResult_ = textures_.Opaque(q.texture, frame_);
+    }
+    return opaqueProbeResult_;
+}
+
+int GlRenderer::FindCover() {
+    const auto& quads = overlay_.quads();
+    const glm::vec2 size(targetSize_);
+    for (size_t i = quads.size(); i-- > 0;) {
+        const Quad2D& q = quads[i];
+        const auto& c = q.corners;
+        // Axis-aligned, bottom-left first, reaching every edge of the screen.
+        const bool covers = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
+                            c[1].x == c[2].x && c[0].x <= 0.f && c[0].y <= 0.f &&
+                            c[2].x >= size.x && c[2].y >= size.y;
+        if (covers && QuadOpaque(q)) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void GlRenderer::Render() {
     ++frame_;
-    EnsureTarget(window_.drawableSize());
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    opaqueProbe_ = nullptr;
+    targetSize_ = window_.drawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, targetSize_.x, targetSize_.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    cameraOrder_.assign(registry_.cameras.begin(), registry_.cameras.end());
-    std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    CollectLights();
-    for (const Camera* camera : cameraOrder_) DrawCamera(*camera);
-    DrawOverlay();
+    const int cover = FindCover();
+    scenesHidden_ = cover >= 0;
+    if (!scenesHidden_) {
+        cameraOrder_.assign(registry_.cameras.begin(), registry_.cameras.end());
+        std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        // A first camera that clears the colour itself makes a clear here redundant.
+        const bool cleared =
+            !cameraOrder_.empty() && (cameraOrder_.front()->clearFlags == CameraClear::Sky ||
+                                      cameraOrder_.front()->clearFlags == CameraClear::SolidColor);
+        if (!cleared) {
+            glClearColor(0.f, 0.f, 0.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        CollectLights();
+        for (const Camera* camera : cameraOrder_) DrawCamera(*camera);
+    }
+    DrawOverlay(scenesHidden_ ? static_cast<size_t>(cover) : 0);
     overlay_.Clear();
-    // The framebuffer stays bound: the debug overlay draws on top of the frame.
 }
 
 void GlRenderer::EndFrame() {
-    // One readback serves every path requested this frame.
-    const Image frame = screenshots_.empty() ? Image{} : CaptureFrame();
+    // One readback serves every path requested this frame, before the swap.
+    lastFrameValid_ = keepLastFrame_ || !screenshots_.empty();
+    if (lastFrameValid_) lastFrame_ = ReadBackBuffer();
     for (const auto& path : screenshots_) {
-        if (frame.SavePng(path)) {
+        if (lastFrame_.SavePng(path)) {
             log::Info("[render] screenshot saved to " + path.string());
         } else {
             log::Error("[render] cannot write screenshot " + path.string());
         }
     }
     screenshots_.clear();
-    if (framebuffer_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const glm::ivec2 out = window_.drawableSize();
-        glBlitFramebuffer(0, 0, targetSize_.x, targetSize_.y, 0, 0, out.x, out.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
     window_.Swap();
     if (frame_ % kTextureCollectEvery == 0) textures_.Collect(frame_, kTextureUnusedFrames);
 }
@@ -313,10 +330,14 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const glm::vec3 eye = camera.transform().position();
     glUniformMatrix4fv(skyProgram_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(skyProgram_.cameraPos, 1, glm::value_ptr(eye));
-    glUniform4fv(skyProgram_.top, 1, glm::value_ptr(s.topColor));
-    glUniform4fv(skyProgram_.horizon, 1, glm::value_ptr(s.horizonColor));
-    glUniform4fv(skyProgram_.bottom, 1, glm::value_ptr(s.bottomColor));
-    glUniform1f(skyProgram_.exposure, std::max(s.exposure, 0.f));
+    // Exposure and the differences are folded in here, once, rather than per pixel.
+    const float exposure = std::max(s.exposure, 0.f);
+    const glm::vec3 horizon = glm::vec3(s.horizonColor) * exposure;
+    const glm::vec3 toTop = glm::vec3(s.topColor) * exposure - horizon;
+    const glm::vec3 toBottom = glm::vec3(s.bottomColor) * exposure - horizon;
+    glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyProgram_.toTop, 1, glm::value_ptr(toTop));
+    glUniform3fv(skyProgram_.toBottom, 1, glm::value_ptr(toBottom));
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -430,18 +451,72 @@ void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
     FlushDynamic(viewProj, true);
 }
 
-void GlRenderer::DrawOverlay() {
+void GlRenderer::DrawOverlay(size_t firstQuad) {
     dynamicVertices_.clear();
     dynamicDraws_.clear();
-    for (const Quad2D& q : overlay_.quads()) {
-        const size_t first = dynamicVertices_.size();
-        const auto v = [&](int i) {
-            return DynamicVertex{glm::vec3(q.corners[static_cast<size_t>(i)], 0.f),
-                                 q.uvs[static_cast<size_t>(i)], q.colour};
-        };
-        dynamicVertices_.insert(dynamicVertices_.end(), {v(0), v(1), v(2), v(0), v(2), v(3)});
-        AddDynamicDraw(first, nullptr, q.texture);
+    batches_.clear();
+    batchOf_.clear();
+    overlayDrawCalls_ = 0;
+    const auto& quads = overlay_.quads();
+    if (firstQuad >= quads.size()) return;
+    // A quad joins the latest batch of its texture and blend unless a quad drawn after
+    // that batch overlaps it: then order matters and it starts a batch of its own.
+    constexpr size_t kSearch = 32;  // batches looked back through
+    for (size_t i = firstQuad; i < quads.size(); ++i) {
+        const Quad2D& q = quads[i];
+        glm::vec2 mn = q.corners[0], mx = q.corners[0];
+        for (const glm::vec2& c : q.corners) {
+            mn = glm::min(mn, c);
+            mx = glm::max(mx, c);
+        }
+        const BlendMode blend = QuadOpaque(q) ? BlendMode::Opaque : BlendMode::Transparent;
+        size_t target = batches_.size();
+        for (size_t b = batches_.size(), looked = 0; b-- > 0 && looked < kSearch; ++looked) {
+            OverlayBatch& batch = batches_[b];
+            if (batch.texture == q.texture && batch.blend == blend) {
+                target = b;
+                break;
+            }
+            // Touching counts as overlapping: edges may share pixels.
+            if (mn.x <= batch.max.x && mx.x >= batch.min.x && mn.y <= batch.max.y &&
+                mx.y >= batch.min.y)
+                break;
+        }
+        if (target == batches_.size()) {
+            batches_.push_back({q.texture, blend, mn, mx});
+        } else {
+            OverlayBatch& batch = batches_[target];
+            batch.min = glm::min(batch.min, mn);
+            batch.max = glm::max(batch.max, mx);
+        }
+        ++batches_[target].quads;
+        batchOf_.push_back(static_cast<uint32_t>(target));
     }
+    size_t vertex = 0;
+    for (OverlayBatch& b : batches_) {
+        b.next = vertex;
+        dynamicDraws_.push_back({static_cast<GLint>(vertex), static_cast<GLsizei>(b.quads * 6),
+                                 b.texture, b.blend, CompareFunction::Disabled});
+        vertex += b.quads * 6;
+    }
+    dynamicVertices_.resize(vertex);
+    for (size_t i = firstQuad; i < quads.size(); ++i) {
+        const Quad2D& q = quads[i];
+        OverlayBatch& b = batches_[batchOf_[i - firstQuad]];
+        const auto v = [&](int k) {
+            return DynamicVertex{glm::vec3(q.corners[static_cast<size_t>(k)], 0.f),
+                                 q.uvs[static_cast<size_t>(k)], q.colour};
+        };
+        DynamicVertex* out = &dynamicVertices_[b.next];
+        out[0] = v(0);
+        out[1] = v(1);
+        out[2] = v(2);
+        out[3] = v(0);
+        out[4] = v(2);
+        out[5] = v(3);
+        b.next += 6;
+    }
+    overlayDrawCalls_ = static_cast<int>(dynamicDraws_.size());
     const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(targetSize_.x), 0.f,
                                        static_cast<float>(targetSize_.y), -1.f, 1.f);
     FlushDynamic(ortho, false);
@@ -460,20 +535,29 @@ void GlRenderer::FlushDynamic(const glm::mat4& viewProj, bool depthTested) {
                  nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), dynamicVertices_.data());
 
-    glUseProgram(spriteProgram_.program.id());
-    glUniformMatrix4fv(spriteProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(spriteProgram_.tex, 0);
     glDisable(GL_CULL_FACE);
+    const gl::SpriteProgram* current = nullptr;
     for (const DynamicDraw& d : dynamicDraws_) {
+        const gl::SpriteProgram& program = d.texture ? spriteProgram_ : solidProgram_;
+        if (&program != current) {
+            UseSpriteProgram(program, viewProj);
+            current = &program;
+        }
         SetBlend(d.blend);
         if (depthTested) {
             SetDepth(d.depthTest, d.blend == BlendMode::Opaque);
         } else {
             glDisable(GL_DEPTH_TEST);
         }
-        BindTexture(d.texture, false);
+        if (d.texture) BindTexture(d.texture, false);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
     }
+}
+
+void GlRenderer::UseSpriteProgram(const gl::SpriteProgram& program, const glm::mat4& viewProj) {
+    glUseProgram(program.program.id());
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (program.tex >= 0) glUniform1i(program.tex, 0);
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
-// OpenGL 3.3 core renderer. Each frame it draws into an offscreen framebuffer the size
-// of the window's drawable: per camera (ascending depth) the clear or sky, opaque meshes,
-// transparent meshes far to near, then lines, trails and particles; then the 2D overlay.
-// The debug overlay draws into the same framebuffer after it. At the end of the frame
-// pending screenshots are saved and the framebuffer is shown in the window.
+// OpenGL 3.3 core renderer. Each frame it draws straight into the window's back buffer:
+// per camera (ascending depth) the clear or sky, opaque meshes, transparent meshes far to
+// near, then lines, trails and particles; then the 2D overlay. The debug overlay draws
+// after it. At the end of the frame the back buffer is read for pending screenshots (and
+// for CaptureFrame while KeepLastFrame is on), then shown.
+//
+// What no one would see is not drawn: an opaque overlay quad covering the whole screen
+// hides the cameras and the quads beneath it, opaque quads are drawn without blending,
+// untextured quads without a texture fetch, and overlay quads of one texture are drawn
+// together where moving them past the quads in between changes no pixel.
 #pragma once
 #include <array>
 #include <filesystem>
@@ -35,10 +40,17 @@ class GlRenderer final : public Renderer {
     void Render() override;
     void EndFrame() override;
 
+    // Draw calls the last frame's overlay took (for tests and the frame readout).
+    int overlayDrawCalls() const { return overlayDrawCalls_; }
+    // Whether the last frame skipped the cameras under an opaque full-screen quad.
+    bool scenesHidden() const { return scenesHidden_; }
+
   private:
     explicit GlRenderer(SdlWindow& window);
     bool Init();
-    void EnsureTarget(glm::ivec2 size);
+    Image ReadBackBuffer() const;
+    // Index of the last overlay quad that is opaque and covers the whole screen; -1: none.
+    int FindCover();
     void DrawCamera(const Camera& camera);
     void DrawSky(const Camera& camera, const glm::mat4& viewProj);
     void CollectLights();
@@ -48,9 +60,11 @@ class GlRenderer final : public Renderer {
     };
     void DrawMesh(const MeshRenderer& renderer, const MeshPose& pose, const Material& material);
     void DrawEffects(const Camera& camera, const glm::mat4& viewProj);
-    void DrawOverlay();
+    void DrawOverlay(size_t firstQuad);
+    bool QuadOpaque(const Quad2D& q);
     // Uploads dynamicVertices_ and issues dynamicDraws_ with the sprite program.
     void FlushDynamic(const glm::mat4& viewProj, bool depthTested);
+    void UseSpriteProgram(const gl::SpriteProgram& program, const glm::mat4& viewProj);
     void AddDynamicDraw(size_t firstVertex, const Material* material, const Image* texture);
     void BindTexture(const Image* image, bool repeat);
 
@@ -67,6 +81,13 @@ class GlRenderer final : public Renderer {
         BlendMode blend;
         CompareFunction depthTest;
     };
+    struct OverlayBatch {
+        const Image* texture;
+        BlendMode blend;
+        glm::vec2 min, max;  // bounds of its quads, pixels
+        size_t quads = 0;
+        size_t next = 0;  // vertex write position while filling
+    };
     struct TransparentItem {
         float distance;
         const MeshRenderer* renderer;
@@ -78,6 +99,7 @@ class GlRenderer final : public Renderer {
     gl::MeshProgram meshProgram_;
     gl::SkyProgram skyProgram_;
     gl::SpriteProgram spriteProgram_;
+    gl::SpriteProgram solidProgram_;
     std::array<GpuMesh, kPrimitiveTypeCount> meshes_;
     gl::VertexArray emptyVao_;  // the sky's vertices come from gl_VertexID
     gl::VertexArray dynamicVao_;
@@ -86,9 +108,9 @@ class GlRenderer final : public Renderer {
     gl::TextureCache textures_;
     ImagePtr softDot_;                     // default particle look
     std::array<gl::Sampler, 4> samplers_;  // [linear][repeat]
-    gl::Framebuffer framebuffer_;
-    gl::Renderbuffer colorBuffer_, depthBuffer_;
-    glm::ivec2 targetSize_{0, 0};
+    glm::ivec2 targetSize_{0, 0};          // the back buffer's size this frame
+    Image lastFrame_;                      // read before the swap when asked for
+    bool lastFrameValid_ = false;
     Material defaultMaterial_;
     Material defaultEffectMaterial_;
 
@@ -97,6 +119,12 @@ class GlRenderer final : public Renderer {
     std::vector<TransparentItem> transparent_;
     std::vector<DynamicVertex> dynamicVertices_;
     std::vector<DynamicDraw> dynamicDraws_;
+    std::vector<OverlayBatch> batches_;
+    std::vector<uint32_t> batchOf_;       // overlay quad -> batch
+    const Image* opaqueProbe_ = nullptr;  // the last texture asked about, and its answer
+    bool opaqueProbeResult_ = false;
+    int overlayDrawCalls_ = 0;
+    bool scenesHidden_ = false;
     std::vector<RibbonPoint> ribbon_;
     int lightCount_ = 0;
     std::array<glm::vec3, 4> lightDirs_{};

@@ -51,30 +51,39 @@ void main() {
 )";
 
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;  // exposed colours: horizon, and top and bottom less horizon
+uniform vec3 uToTop;
+uniform vec3 uToBottom;
+out vec3 vDir;
+flat out vec3 vHorizon;
+flat out vec3 vToTop;
+flat out vec3 vToBottom;
 void main() {
-    // One triangle covering the screen, at the far plane.
+    // One triangle covering the screen, at the far plane. A camera's far plane maps back
+    // with one w across it, so the view direction is linear in screen space: it is found
+    // here once per corner rather than once per pixel. The colours are passed on flat:
+    // the software rasteriser reads those faster than uniforms.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCameraPos;
+    vHorizon = uHorizon;
+    vToTop = uToTop;
+    vToBottom = uToBottom;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec4 uTop;
-uniform vec4 uHorizon;
-uniform vec4 uBottom;
-uniform float uExposure;
+in vec3 vDir;
+flat in vec3 vHorizon;
+flat in vec3 vToTop;
+flat in vec3 vToBottom;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, dir.y)
-                          : mix(uHorizon.rgb, uBottom.rgb, -dir.y);
-    fragColor = vec4(c * uExposure, 1.0);
+    float up = vDir.y * inversesqrt(dot(vDir, vDir));
+    fragColor = vec4(vHorizon + vToTop * max(up, 0.0) + vToBottom * max(-up, 0.0), 1.0);
 }
 )";
 
@@ -98,6 +107,14 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// Untextured quads: the same result as sampling the white texture, without the fetch.
+constexpr const char* kSolidFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 GLuint Compile(GLenum stage, const char* source, const char* name) {
@@ -167,15 +184,15 @@ SkyProgram MakeSkyProgram() {
     if (!id) return p;
     p.invViewProj = glGetUniformLocation(id, "uInvViewProj");
     p.cameraPos = glGetUniformLocation(id, "uCameraPos");
-    p.top = glGetUniformLocation(id, "uTop");
     p.horizon = glGetUniformLocation(id, "uHorizon");
-    p.bottom = glGetUniformLocation(id, "uBottom");
-    p.exposure = glGetUniformLocation(id, "uExposure");
+    p.toTop = glGetUniformLocation(id, "uToTop");
+    p.toBottom = glGetUniformLocation(id, "uToBottom");
     return p;
 }
 
-SpriteProgram MakeSpriteProgram() {
-    SpriteProgram p{Link(kSpriteVertex, kSpriteFragment, "sprite")};
+SpriteProgram MakeSpriteProgram(bool textured) {
+    SpriteProgram p{textured ? Link(kSpriteVertex, kSpriteFragment, "sprite")
+                             : Link(kSpriteVertex, kSolidFragment, "solid")};
     const GLuint id = p.program.id();
     if (!id) return p;
     p.viewProj = glGetUniformLocation(id, "uViewProj");

@@ -13,7 +13,7 @@ struct MeshProgram {
 
 struct SkyProgram {
     Program program;
-    GLint invViewProj = -1, cameraPos = -1, top = -1, horizon = -1, bottom = -1, exposure = -1;
+    GLint invViewProj = -1, cameraPos = -1, horizon = -1, toTop = -1, toBottom = -1;
 };
 
 struct SpriteProgram {
@@ -24,6 +24,7 @@ struct SpriteProgram {
 // Each is empty (program id 0) after a compile or link error, which is logged.
 MeshProgram MakeMeshProgram();
 SkyProgram MakeSkyProgram();
-SpriteProgram MakeSpriteProgram();
+// `textured` false: vertex colour only (tex stays -1).
+SpriteProgram MakeSpriteProgram(bool textured = true);
 
 }  // namespace engine::gl

@@ -17,14 +17,23 @@ TextureCache::TextureCache() : white_(Gen(glGenTextures)) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
+TextureCache::Entry& TextureCache::Fresh(const Image& image, int64_t frame) {
+    Entry& e = entries_[&image];
+    e.lastUsed = frame;
+    if (!e.texture || e.pixels != image.pixels.data() || e.width != image.width ||
+        e.height != image.height || e.version != image.version || e.linear != image.filterLinear)
+        Upload(image, e);
+    return e;
+}
+
 GLuint TextureCache::Get(const Image* image, int64_t frame) {
     if (!image) return white_.id();
-    Entry& e = entries_[image];
-    e.lastUsed = frame;
-    if (!e.texture || e.pixels != image->pixels.data() || e.width != image->width ||
-        e.height != image->height || e.version != image->version || e.linear != image->filterLinear)
-        Upload(*image, e);
+    const Entry& e = Fresh(*image, frame);
     return e.usable ? e.texture.id() : white_.id();
+}
+
+bool TextureCache::Opaque(const Image* image, int64_t frame) {
+    return !image || Fresh(*image, frame).opaque;
 }
 
 void TextureCache::Upload(const Image& image, Entry& e) {
@@ -37,6 +46,9 @@ void TextureCache::Upload(const Image& image, Entry& e) {
     const size_t needed = static_cast<size_t>(std::max(image.width, 0)) *
                           static_cast<size_t>(std::max(image.height, 0)) * 4;
     e.usable = image.width > 0 && image.height > 0 && image.pixels.size() >= needed;
+    e.opaque = true;
+    if (e.usable)
+        for (size_t i = 3; i < needed && e.opaque; i += 4) e.opaque = image.pixels[i] == 255;
     if (!e.usable) {
         log::Warning("[render] image " + std::to_string(image.width) + "x" +
                      std::to_string(image.height) + " with " + std::to_string(image.pixels.size()) +

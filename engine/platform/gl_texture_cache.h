@@ -16,6 +16,9 @@ class TextureCache {
     TextureCache();
     // The texture for `image` (null or unusable: plain white). Valid for this frame.
     GLuint Get(const Image* image, int64_t frame);
+    // Whether every texel of the texture Get gives for `image` is fully opaque (null: the
+    // white texture, which is). Uploads like Get.
+    bool Opaque(const Image* image, int64_t frame);
     GLuint white() const { return white_.id(); }
     // Drops copies not used in the last `unusedFrames` frames.
     void Collect(int64_t frame, int64_t unusedFrames);
@@ -29,8 +32,10 @@ class TextureCache {
         uint64_t version = 0;
         bool linear = true;
         bool usable = false;  // false: the image was malformed, drawn white
+        bool opaque = false;  // every alpha byte is 255 (unusable: drawn opaque white)
         int64_t lastUsed = 0;
     };
+    Entry& Fresh(const Image& image, int64_t frame);  // the entry, uploaded when stale
     void Upload(const Image& image, Entry& entry);
 
     Texture white_;

@@ -8,8 +8,15 @@
 namespace engine {
 
 DebugOverlay* DebugOverlay::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<DebugOverlay>() : nullptr;
+    return SubsystemSlot<DebugOverlay>::Get();
+}
+
+void DebugOverlay::OnInstalled() {
+    SubsystemSlot<DebugOverlay>::Install(this);
+}
+
+void DebugOverlay::OnRemoved() {
+    SubsystemSlot<DebugOverlay>::Remove(this);
 }
 
 int DebugOverlay::Add(DrawCallback callback) {

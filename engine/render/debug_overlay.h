@@ -19,6 +19,8 @@ class DebugOverlay : public Subsystem {
 
     // The live engine's overlay; null when the platform was not installed.
     static DebugOverlay* Current();
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Returns an id for Remove. May be called from inside a callback (runs next frame).
     int Add(DrawCallback callback);

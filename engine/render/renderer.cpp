@@ -5,8 +5,15 @@
 namespace engine {
 
 Renderer* Renderer::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<Renderer>() : nullptr;
+    return SubsystemSlot<Renderer>::Get();
+}
+
+void Renderer::OnInstalled() {
+    SubsystemSlot<Renderer>::Install(this);
+}
+
+void Renderer::OnRemoved() {
+    SubsystemSlot<Renderer>::Remove(this);
 }
 
 }  // namespace engine

@@ -51,6 +51,8 @@ class Renderer : public Subsystem {
   public:
     // The live engine's renderer; null when the platform was not installed.
     static Renderer* Current();
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Screen-space quads drawn over the 3D scene this frame; cleared after each Render.
     DrawList2D& overlay() { return overlay_; }
@@ -67,11 +69,18 @@ class Renderer : public Subsystem {
     // Saves the frame to a PNG once it is drawn (end of this frame). Failures are logged.
     virtual void RequestScreenshot(const std::filesystem::path& path) = 0;
     // The last drawn frame, rows top to bottom; empty (0 x 0) when nothing is drawn.
+    // Frames are drawn straight to the window, so after the frame is shown this is exact
+    // only for a frame read back at its end: one with a screenshot, or any while
+    // KeepLastFrame is on. Otherwise it reads the back buffer as it is now (exact from
+    // the Render hook until the frame is shown).
     virtual Image CaptureFrame() = 0;
+    // Reads every frame back before it is shown (costly: for tests that inspect frames).
+    void KeepLastFrame(bool keep) { keepLastFrame_ = keep; }
 
   protected:
     DrawList2D overlay_;
     Sky sky_;
+    bool keepLastFrame_ = false;
     RenderRegistry registry_;
 };
 

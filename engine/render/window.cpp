@@ -5,8 +5,15 @@
 namespace engine {
 
 Window* Window::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<Window>() : nullptr;
+    return SubsystemSlot<Window>::Get();
+}
+
+void Window::OnInstalled() {
+    SubsystemSlot<Window>::Install(this);
+}
+
+void Window::OnRemoved() {
+    SubsystemSlot<Window>::Remove(this);
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ class Window : public Subsystem {
   public:
     // The live engine's window; null headless.
     static Window* Current();
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     virtual glm::ivec2 drawableSize() const = 0;  // framebuffer pixels
     virtual void SetTitle(std::string_view title) = 0;

@@ -374,8 +374,15 @@ PlayerPrefs::Transaction::~Transaction() {
 }
 
 PreferenceStore* PlayerPrefs::Store() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<PreferenceStore>() : nullptr;
+    return SubsystemSlot<PreferenceStore>::Get();
+}
+
+void PreferenceStore::OnInstalled() {
+    SubsystemSlot<PreferenceStore>::Install(this);
+}
+
+void PreferenceStore::OnRemoved() {
+    SubsystemSlot<PreferenceStore>::Remove(this);
 }
 
 namespace {

@@ -31,6 +31,8 @@ class PreferenceStore final : public Subsystem {
     explicit PreferenceStore(std::filesystem::path file,
                              std::chrono::milliseconds lockWait = std::chrono::seconds(5));
     ~PreferenceStore() override;
+    void OnInstalled() override;  // sets the slot PlayerPrefs reads
+    void OnRemoved() override;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);

@@ -21,7 +21,9 @@ glm::vec2 Canvas::size() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
+    const Transform* parent = transform().parent();
+    if (!parent) return true;  // the usual case, asked every frame: no search
+    for (const Transform* t = parent; t; t = t->parent())
         if (t->gameObject().GetComponent<Canvas>()) return false;
     return true;
 }

@@ -83,8 +83,15 @@ UiSystem::UiSystem() : fonts_(std::make_unique<FontLibrary>()) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSubsystem<UiSystem>() : nullptr;
+    return SubsystemSlot<UiSystem>::Get();
+}
+
+void UiSystem::OnInstalled() {
+    SubsystemSlot<UiSystem>::Install(this);
+}
+
+void UiSystem::OnRemoved() {
+    SubsystemSlot<UiSystem>::Remove(this);
 }
 
 Input* UiSystem::input() const {

@@ -49,7 +49,9 @@ class UiSystem final : public Subsystem {
     UiSystem();
     ~UiSystem() override;
 
-    static UiSystem* Current();  // of the live engine; null when not installed
+    static UiSystem* Current();   // of the live engine; null when not installed
+    void OnInstalled() override;  // sets the slot Current() reads
+    void OnRemoved() override;
 
     // Frame hooks (see the table above) ---------------------------------------------------
     void BeginFrame() override;  // layout, then pointer routing

@@ -21,6 +21,8 @@ void WindowTest::SetUp() {
     engine_->time().vSync = false;  // nothing to wait for under Xvfb
     ASSERT_NE(engine::Renderer::Current(), nullptr);
     ASSERT_TRUE(engine::Renderer::Current()->drawsFrames()) << "no OpenGL renderer";
+    // Frames go straight to the window: keep a copy of each for DrawFrame.
+    engine::Renderer::Current()->KeepLastFrame(true);
 }
 
 void WindowTest::TearDown() {

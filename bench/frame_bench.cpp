@@ -1,0 +1,110 @@
+// Frame cost in a real window: Mesa's software OpenGL under Xvfb at 1280 x 720 with one
+// rasteriser thread, each scene beside a bare SDL2 + OpenGL clear-and-swap loop of the
+// same size in the same run. Times are the process's CPU time per frame (the rasteriser
+// thread included). Targets: the lobby at most 3x the bare frame, the demo at most 4x.
+// BENCH_SHOT_DIR=dir saves one screenshot of each scene there.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/demo_scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/renderer.h"
+#include "screens/lobby_entry.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+bool PrepareDisplay(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "1", 0);  // one rasteriser thread unless told otherwise
+    std::string why;
+    if (testsupport::EnsureDisplay(&why)) return true;
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
+void BM_Window_BareClearAndSwap(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        state.SkipWithError("no OpenGL window");
+    } else {
+        SDL_GL_SetSwapInterval(0);
+        for (auto _ : state) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            glClearColor(0.1f, 0.2f, 0.3f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            SDL_GL_SwapWindow(window);
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::EngineConfig WindowConfig(const char* name) {
+    engine::EngineConfig c;
+    c.headless = false;
+    c.windowWidth = kWidth;
+    c.windowHeight = kHeight;
+    c.dataDir = std::filesystem::temp_directory_path() / name;
+    return c;
+}
+
+// Steps `eng` once per iteration after a warm-up, saving a screenshot when asked.
+void RunFrames(benchmark::State& state, engine::Engine& eng, const char* shotName) {
+    eng.time().vSync = false;
+    eng.RunFrames(30);
+    if (const char* dir = std::getenv("BENCH_SHOT_DIR")) {
+        if (engine::Renderer* r = engine::Renderer::Current())
+            r->RequestScreenshot(std::filesystem::path(dir) / shotName);
+        eng.Step();
+    }
+    for (auto _ : state) eng.Step();
+}
+
+void BM_Window_LobbyFrame(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    engine::Engine eng(WindowConfig("dashfall-bench-lobby"));
+    eng.world().CreateObject("Lobby").AddComponent<gameplay::LobbyEntry>();
+    RunFrames(state, eng, "lobby.png");
+}
+
+void BM_Window_DemoFrame(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    engine::Engine eng(WindowConfig("dashfall-bench-demo"));
+    app::RegisterDemoScene(eng);
+    eng.scenes().LoadScene(app::kDemoSceneIndex);
+    RunFrames(state, eng, "demo.png");
+}
+
+// Bare first, then each scene, then bare again: drift in the machine shows as a gap
+// between the two bare figures.
+BENCHMARK(BM_Window_BareClearAndSwap)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_LobbyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_DemoFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BareClearAndSwap)
+    ->Name("BM_Window_BareClearAndSwap_again")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
