@@ -60,16 +60,16 @@ class SandboxRules final : public gameplay::BattleRules {
     }
 };
 
-// A kinematic platform sliding back and forth; fighters standing on it ride along.
+// A platform sliding back and forth; fighters standing on it ride along as its children.
+// It is a collider without a body moved through its Transform, which carries the riders
+// exactly (a kinematic body would also drag them by friction, moving them twice).
 class SlidingPlatform final : public engine::Component {
   public:
     void FixedUpdate() override {
-        auto* body = gameObject().GetComponent<engine::Rigidbody>();
-        if (!body) return;
         t_ += engine::Time::fixedDeltaTime();
         const float x = SandboxStage::kPlatformTravel *
                         std::sin(t_ * SandboxStage::kPlatformSpeed / SandboxStage::kPlatformTravel);
-        body->MovePosition({x, SandboxStage::kPlatformY - 0.25f, 0.f});
+        transform().SetPosition({x, SandboxStage::kPlatformY - 0.25f, 0.f});
     }
 
   private:
@@ -166,7 +166,6 @@ void BuildSandboxStage(engine::World& w) {
     engine::GameObject& platform =
         Block(w, "moving platform", {0.f, SandboxStage::kPlatformY - 0.25f, 0.f}, {3.f, 0.5f, 2.f},
               gameplay::Player::layer_carrier, {0.55f, 0.45f, 0.7f, 1.f});
-    platform.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     platform.AddComponent<SlidingPlatform>();
 }
 

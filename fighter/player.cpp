@@ -264,8 +264,10 @@ void Player::CheckGround(bool forceCheck) {
 
     if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
                                                engine::LayerBit(layer_carrier), kNoTriggers)) {
-        if (isGround_ && !forceCheck) return;
+        // Already standing counts only on this same surface: a fighter that dashed or was
+        // moved from other ground onto a carrier must still start riding it.
         engine::Transform& surface = hit->collider->gameObject().transform();
+        if (isGround_ && !forceCheck && transform().parent() == &surface) return;
         if (transform().parent() != &surface) transform().SetParent(&surface, true);
         OnEnterGround();
         return;
@@ -273,7 +275,7 @@ void Player::CheckGround(bool forceCheck) {
     if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
                                                engine::LayerBit(layer_ground), kNoTriggers)) {
         (void)hit;
-        if (isGround_ && !forceCheck) return;
+        if (isGround_ && !forceCheck && !transform().parent()) return;
         CheckRemoveParent();
         OnEnterGround();
         return;

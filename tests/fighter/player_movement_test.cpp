@@ -65,6 +65,17 @@ TEST_F(FighterTest, RidesACarryingSurfaceAndLeavesItWhenAirborne) {
     EXPECT_EQ(p.transform().parent(), nullptr);
 }
 
+TEST_F(FighterTest, DashingFromGroundOntoACarrierStartsRiding) {
+    Box("ground", {-4.f, -0.5f, 0.f}, {8.f, 1.f, 4.f}, Player::layer_ground);
+    auto& carrier = Box("carrier", {4.f, -0.5f, 0.f}, {8.f, 1.f, 4.f}, Player::layer_carrier);
+    Player& p = Fighter({-1.5f, 0.05f, 0.f});
+    Settle(p);
+    EXPECT_EQ(p.transform().parent(), nullptr);
+    Drive(p, {1.f, 0.f, 0.f}, 0.05f);
+    ASSERT_TRUE(Until([&] { return p.transform().parent() == &carrier.transform(); }, 120));
+    EXPECT_TRUE(p.IsGround());
+}
+
 TEST_F(FighterTest, StaminaBelowOneDashRefusesTheAimAndOneDashAcceptsIt) {
     Ground();
     Player& p = Fighter({0.f, 0.05f, 0.f});
