@@ -37,27 +37,50 @@ class SandboxRules final : public gameplay::BattleRules {
     }
     void FinalBlow(gameplay::Player&) override {}
 
+    // Fighters this stage sends out and brings back (at most kMaxFighters).
+    void Watch(gameplay::Player& p) {
+        for (auto& slot : fighters_)
+            if (!slot.fighter) {
+                slot.fighter = &p;
+                return;
+            }
+    }
+
     void LateUpdate() override {
-        for (gameplay::Player* p : world().FindObjectsOfType<gameplay::Player>()) {
-            if (p->IsOut() || !CheckOutOfStage(p->transform().position())) continue;
+        const float dt = engine::Time::deltaTime();
+        for (auto& slot : fighters_) {
+            gameplay::Player* p = slot.fighter.Get();
+            if (!p) continue;
+            float& wait = slot.respawnIn;
+            if (p->IsOut()) {
+                if ((wait -= dt) <= 0.f) Respawn(*p);
+                continue;
+            }
+            if (!p->gameObject().activeInHierarchy() || !CheckOutOfStage(p->transform().position()))
+                continue;
             p->OnOut();
-            StartRoutine(Respawn(p));
+            wait = kRespawnDelay;
         }
     }
 
   private:
-    engine::Routine Respawn(gameplay::Player* fighter) {
-        engine::Handle<gameplay::Player> handle(fighter);
-        co_await engine::WaitForSeconds(1.f);
-        gameplay::Player* p = handle.Get();
-        if (!p) co_return;
-        if (p->state().isDead()) {
-            p->gameObject().SetActive(true);
-            p->HealAll();
+    static constexpr float kRespawnDelay = 1.f;  // seconds out before coming back
+
+    void Respawn(gameplay::Player& p) const {
+        if (p.state().isDead()) {
+            p.gameObject().SetActive(true);
+            p.HealAll();
         }
-        p->OnRespawn();
-        p->MovePosition({p->playerID() == 0 ? -3.f : 3.f, 1.f, 0.f});
+        p.OnRespawn();
+        p.MovePosition({p.playerID() == 0 ? -3.f : 3.f, 1.f, 0.f});
     }
+
+    static constexpr int kMaxFighters = 4;
+    struct Slot {
+        engine::Handle<gameplay::Player> fighter;
+        float respawnIn = 0.f;  // seconds until an out fighter comes back
+    };
+    Slot fighters_[kMaxFighters];
 };
 
 // A platform sliding back and forth; fighters standing on it ride along as its children.
@@ -139,8 +162,10 @@ void Ledge(engine::World& w, glm::vec3 at) {
         engine::Material::Create({0.98f, 0.8f, 0.2f, 1.f}));
 }
 
-gameplay::Player& Fighter(engine::World& w, const char* name, int id, glm::vec3 at,
-                          glm::vec4 colour) {
+}  // namespace
+
+gameplay::Player& CreateSandboxFighter(engine::World& w, const char* name, int id, glm::vec3 at,
+                                       glm::vec4 colour) {
     gameplay::PlayerDef def;
     def.name = name;
     def.position = at;
@@ -151,13 +176,13 @@ gameplay::Player& Fighter(engine::World& w, const char* name, int id, glm::vec3 
     p.SetStats({10.f, 20.f, 0.f, 50.f, 0.f, 0.5f});
     p.SetPlayerID(id);
     p.SetColor(colour, false);
+    if (auto* rules = w.FindObjectOfType<SandboxRules>()) rules->Watch(p);
     return p;
 }
 
-}  // namespace
-
 void BuildSandboxStage(engine::World& w) {
     w.CreateObject("sandbox rules").AddComponent<SandboxRules>();
+    // Fighters made later are watched by the stage rules through WatchFighter.
     const float hw = SandboxStage::kGroundHalfWidth;
     Block(w, "ground", {0.f, -1.f, 0.f}, {hw * 2.f, 2.f, 3.f}, gameplay::Player::layer_ground,
           {0.36f, 0.62f, 0.38f, 1.f});
@@ -181,8 +206,10 @@ void BuildSandbox(engine::World& w) {
 
     BuildSandboxStage(w);
 
-    gameplay::Player& human = Fighter(w, "you", 0, {-3.f, 0.05f, 0.f}, {0.15f, 0.35f, 0.9f, 1.f});
-    gameplay::Player& rival = Fighter(w, "rival", 1, {3.f, 0.05f, 0.f}, {0.85f, 0.2f, 0.2f, 1.f});
+    gameplay::Player& human =
+        CreateSandboxFighter(w, "you", 0, {-3.f, 0.05f, 0.f}, {0.15f, 0.35f, 0.9f, 1.f});
+    gameplay::Player& rival =
+        CreateSandboxFighter(w, "rival", 1, {3.f, 0.05f, 0.f}, {0.85f, 0.2f, 0.2f, 1.f});
     rival.SetFaceDirection({-1.f, 0.f, 0.f});
     auto& control = w.CreateObject("control").AddComponent<gameplay::PlayerControl>();
     control.m_MaxDragDistance = 0.35f;  // a third of the screen is a full drag on a phone

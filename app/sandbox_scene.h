@@ -4,6 +4,7 @@
 // to dash (or use a gamepad's left stick and south button).
 #pragma once
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 class Engine;
@@ -31,6 +32,10 @@ struct SandboxStage {
 
 // Builds the stage only (ground, ledges, platform, stage rules; no camera, no fighters).
 void BuildSandboxStage(engine::World& world);
+// A stick-figure fighter (attack 10, impact 20, weight 50) that the stage sends out beyond
+// its limits and brings back a second later at its start side. Transient reference.
+gameplay::Player& CreateSandboxFighter(engine::World& world, const char* name, int id, glm::vec3 at,
+                                       glm::vec4 colour);
 // Builds the whole sandbox scene into `world`.
 void BuildSandbox(engine::World& world);
 void RegisterSandboxScene(engine::Engine& engine);

@@ -474,11 +474,8 @@ void Player::Renew() {
     isOut_ = false;
     isBlowOut_ = false;
     // A hit stop still running would later freeze the fresh body again.
-    if (doHitStop_) {
-        StopRoutine(doHitStop_);
-        doHitStop_ = 0;
-    }
     isHitStop_ = false;
+    hitStopLeft_ = 0.f;
     if (IPlayerModel* m = model()) {
         m->SetAnimationSpeed(1.f);
         m->modelTransform().SetLocalPosition(glm::vec3(0.f));

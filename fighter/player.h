@@ -181,6 +181,7 @@ class Player final : public engine::Component, public IDamage {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -204,7 +205,7 @@ class Player final : public engine::Component, public IDamage {
     void ComboEnd();
     void SetBounciness(float bounciness);
     void EndHitStop();
-    engine::Routine HitStopRoutine(float time, float shake);
+    void TickHitStop();
     void Vibrate(int milliseconds, int amplitude) const;
 
     PlayerState* state_ = nullptr;  // same object: lives as long as this component
@@ -232,8 +233,8 @@ class Player final : public engine::Component, public IDamage {
     float dashRemaining_ = 0.f;
 
     // hit stop
-    engine::RoutineId doHitStop_ = 0;
     glm::vec3 hitStopVelocity_{0.f};
+    float hitStopScale_ = 1.f;  // camera distance factor of the shake
     float hitStopShake_ = 0.f;
     float hitStopLeft_ = 0.f;
     float hitStopTime_ = 0.f;
