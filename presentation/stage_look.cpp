@@ -61,26 +61,26 @@ const std::array<LeagueLook, kLeagueCount> kLooks = {{
      {Rgb(0x7FD8F0), Rgb(0x66C8E6), Rgb(0x9BE4F5)},
      Rgb(0x2A7FA8)},
     {"Master",
-     {Set(MakeSky(0x2B1F5C, 0xC77DDB, 0x3A2A50), 0xF0D8FF, 0.95f, 0x5C5070, {25, 35, 0}),
-      Set(MakeSky(0x33215E, 0xE08FC8, 0x40284E), 0xFFD8F0, 0.95f, 0x5E4E6E, {22, -35, 0})},
+     {Set(MakeSky(0x2B1F5C, 0x9A6CC0, 0x3A2A50), 0xF0D8FF, 0.95f, 0x5C5070, {25, 35, 0}),
+      Set(MakeSky(0x33215E, 0xA8689E, 0x40284E), 0xFFD8F0, 0.95f, 0x5E4E6E, {22, -35, 0})},
      Surface::Stone,
      {Rgb(0x7A5AA6), Rgb(0x6A4C94), Rgb(0x8A6AB6)},
      Rgb(0x3A2560)},
     {"Grandmaster",
-     {Set(MakeSky(0x1A0F1E, 0xB8343A, 0x2A1418), 0xFFB8A0, 0.9f, 0x50383C, {15, 45, 0}),
-      Set(MakeSky(0x200E18, 0xD04A30, 0x301418), 0xFFC090, 0.9f, 0x543A3A, {15, -45, 0})},
+     {Set(MakeSky(0x1A0F1E, 0x6E2236, 0x2A1418), 0xFFB8A0, 0.9f, 0x50383C, {15, 45, 0}),
+      Set(MakeSky(0x200E18, 0x7A3020, 0x301418), 0xFFC090, 0.9f, 0x543A3A, {15, -45, 0})},
      Surface::Stone,
      {Rgb(0x5A2026), Rgb(0x4A1A20), Rgb(0x6A282E)},
      Rgb(0xE0583A)},
     {"Legend",
-     {Set(MakeSky(0x070B1E, 0x2FD6A0, 0x0C1424), 0xC8FFE8, 0.9f, 0x3E4E58, {30, 30, 0}),
-      Set(MakeSky(0x0A0820, 0x5A9CF0, 0x0E1026), 0xD0E4FF, 0.9f, 0x40485C, {30, -30, 0})},
+     {Set(MakeSky(0x070B1E, 0x1F6E66, 0x0C1424), 0xC8FFE8, 0.9f, 0x3E4E58, {30, 30, 0}),
+      Set(MakeSky(0x0A0820, 0x24467A, 0x0E1026), 0xD0E4FF, 0.9f, 0x40485C, {30, -30, 0})},
      Surface::Marble,
      {Rgb(0x2A2C36), Rgb(0x22242E), Rgb(0x34363F)},
      Rgb(0xE8C060)},
     {"Immortal",
-     {Set(MakeSky(0x02020A, 0x8A2BE2, 0x0A0418), 0xFFF4D0, 1.15f, 0x4A3E60, {35, 25, 0}),
-      Set(MakeSky(0x000006, 0xE0409A, 0x100418), 0xFFE8F4, 1.15f, 0x4C3A5E, {35, -25, 0})},
+     {Set(MakeSky(0x02020A, 0x3A1C6E, 0x0A0418), 0xFFF4D0, 1.15f, 0x4A3E60, {35, 25, 0}),
+      Set(MakeSky(0x000006, 0x5A1A50, 0x100418), 0xFFE8F4, 1.15f, 0x4C3A5E, {35, -25, 0})},
      Surface::Glow,
      {Rgb(0xFFF2C8), Rgb(0xF8E6FF), Rgb(0xE8F8FF)},
      Rgb(0xFFB84A)},
@@ -104,70 +104,67 @@ Texel Pattern(Surface s, int x, int y, int n) {
     const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
     Texel t;
     switch (s) {
-        case Surface::Planks: {
-            const int row = y / (n / 4);
-            const int off = (row % 2) * (n / 2);
-            const bool seamY = y % (n / 4) == 0;
-            const bool seamX = (x + off) % n == 0;
-            const float grain = 0.08f * std::sin((u * 6.f + Hash(row, 0, 7) * 3.f) * 6.283f +
-                                                 std::sin(v * 40.f) * 0.6f);
-            t.shade = 0.92f + grain + 0.1f * Hash(row, (x + off) / n, 3);
-            t.trim = (seamY || seamX) ? 1.f : 0.f;
+        case Surface::Planks: {  // 16 rows of planks half a repeat long, staggered
+            const int rowH = n / 16, plank = n / 2;
+            const int row = y / rowH;
+            const int off = (row % 3) * (plank / 3);
+            const bool seam = y % rowH == 0 || (x + off) % plank == 0;
+            const float grain = 0.06f * std::sin((u * 9.f + Hash(row, 0, 7) * 3.f) * 6.283f +
+                                                 std::sin(v * 90.f) * 0.6f);
+            t.shade = 0.9f + grain + 0.12f * Hash(row, (x + off) / plank, 3);
+            t.trim = seam ? 1.f : 0.f;
             break;
         }
-        case Surface::Plates: {
-            const int c = n / 2;
+        case Surface::Plates: {  // riveted plates, 8 across
+            const int c = n / 8;
             const int px = x % c, py = y % c;
-            const bool seam = px == 0 || py == 0;
             const auto rivet = [&](int cx, int cy) {
-                return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= 3;
+                return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= 2;
             };
-            const bool r = rivet(4, 4) || rivet(c - 4, 4) || rivet(4, c - 4) || rivet(c - 4, c - 4);
+            const bool r = rivet(3, 3) || rivet(c - 3, 3) || rivet(3, c - 3) || rivet(c - 3, c - 3);
             t.shade = 0.9f + 0.1f * Hash(x / c, y / c, 5) + (r ? 0.25f : 0.f);
-            t.trim = seam ? 1.f : 0.f;
+            t.trim = (px == 0 || py == 0) ? 1.f : 0.f;
             break;
         }
         case Surface::Brushed:
             t.shade = 0.94f + 0.08f * Hash(0, y, 11) + 0.04f * Hash(x / 8, y, 12);
-            t.trim = y % (n / 2) == 0 ? 0.6f : 0.f;
+            t.trim = y % (n / 8) == 0 ? 0.6f : 0.f;
             break;
-        case Surface::Tiles: {
-            const int c = n / 4;
-            const bool seam = x % c == 0 || y % c == 0;
+        case Surface::Tiles: {  // 12 x 12 bevelled tiles
+            const int c = n / 12;
             const float bevel = (x % c == 1 || y % c == 1) ? 0.15f : 0.f;
             t.shade = 0.92f + 0.12f * Hash(x / c, y / c, 17) + bevel;
-            t.trim = seam ? 1.f : 0.f;
+            t.trim = (x % c == 0 || y % c == 0) ? 1.f : 0.f;
             break;
         }
-        case Surface::Crystal: {
-            // Facets: diagonal bands of alternating brightness.
-            const float d = std::fmod(u + v * 0.6f + 2.f, 0.25f) / 0.25f;
-            const float e = std::fmod(u * 0.7f - v + 2.f, 0.33f) / 0.33f;
+        case Surface::Crystal: {  // facets: crossing diagonal bands
+            const float d = std::fmod(u + v * 0.6f + 2.f, 0.0625f) / 0.0625f;
+            const float e = std::fmod(u * 0.7f - v + 2.f, 0.083f) / 0.083f;
             t.shade = 0.8f + 0.3f * d * (1.f - e * 0.5f);
-            t.trim = (d < 0.04f || e < 0.04f) ? 0.8f : 0.f;
+            t.trim = (d < 0.08f || e < 0.08f) ? 0.8f : 0.f;
             break;
         }
-        case Surface::Stone: {
-            const int c = n / 4;
+        case Surface::Stone: {  // bricks in 10 courses
+            const int c = n / 10;
             const int row = y / c;
-            const int off = (row % 2) * (c / 2);
+            const int off = (row % 2) * c;
             const bool seam = y % c == 0 || (x + off) % (c * 2) == 0;
             t.shade = 0.85f + 0.2f * Hash((x + off) / (c * 2), row, 19) + 0.06f * Hash(x, y, 20);
             t.trim = seam ? 0.7f : 0.f;
             break;
         }
-        case Surface::Marble: {
+        case Surface::Marble: {  // wandering veins
             const float vein = std::abs(std::sin(
-                (u * 3.f + v * 2.f + 0.4f * std::sin(v * 12.f) + 0.25f * std::sin(u * 17.f)) *
+                (u * 12.f + v * 8.f + 0.4f * std::sin(v * 40.f) + 0.25f * std::sin(u * 60.f)) *
                 3.1416f));
             t.shade = 0.9f + 0.15f * Hash(x / 4, y / 4, 23);
             t.trim = vein < 0.06f ? 1.f : 0.f;
             break;
         }
-        case Surface::Glow: {
+        case Surface::Glow: {  // ripples over a fine grid
             const float r = std::hypot(u - 0.5f, v - 0.5f);
-            t.shade = 1.05f + 0.1f * std::cos(r * 18.f);
-            t.trim = (x % (n / 2) == 0 || y % (n / 2) == 0) ? 0.5f : 0.f;
+            t.shade = 1.05f + 0.1f * std::cos(r * 70.f);
+            t.trim = (x % (n / 6) == 0 || y % (n / 6) == 0) ? 0.5f : 0.f;
             break;
         }
     }

@@ -45,6 +45,7 @@ std::vector<engine::MaterialPtr> MakeSurfaceMaterials(int league);
 // The fallback look: a plain light grey, lit.
 engine::MaterialPtr NeutralMaterial();
 // The texture of a surface pattern, `size` pixels square, tinted by the material colour.
-engine::ImagePtr MakeSurfaceTexture(Surface surface, glm::vec4 trim, int size = 64);
+// One repeat is drawn for about 5 m of surface (the stages tile 0.2 repeats per metre).
+engine::ImagePtr MakeSurfaceTexture(Surface surface, glm::vec4 trim, int size = 128);
 
 }  // namespace gameplay::stagelook
