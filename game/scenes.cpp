@@ -7,6 +7,7 @@
 #include "game/game_manager.h"
 #include "game/game_setting.h"
 #include "presentation/audio_manager.h"
+#include "presentation/game_play_audio.h"
 #include "screens/lobby_entry.h"
 #include "services/notifications/game_notification.h"
 
@@ -28,6 +29,7 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
         auto& battle = w.CreateObject("GamePlay");
         battle.AddComponent<GamePlay>();
         battle.AddComponent<BattleStandInScreen>();
+        GamePlayAudio::Create(w);
     });
     scenes.Register(3, "Lobby",
                     [](engine::World& w) { w.CreateObject("Lobby").AddComponent<LobbyEntry>(); });
