@@ -73,8 +73,8 @@ inline constexpr std::array<glm::vec4, kFighterColorCount> kFighterColors = {
 };
 inline constexpr std::array<glm::vec4, kFighterColorCount> kFighterColorsSafe = {
     Rgb(0x0072B2),  // blue
-    Rgb(0xE69F00),  // orange
-    Rgb(0xCC79A7),  // reddish purple
+    Rgb(0xD55E00),  // vermillion
+    Rgb(0x56B4E9),  // sky blue
     Rgb(0xF0E442),  // yellow
 };
 // The colour of fighter `index` (wraps round past four; negative reads as 0).
@@ -83,7 +83,6 @@ glm::vec4 FighterColor(int index, bool colorBlindSafe);
 // character (the ninja's headband, the robot's visor).
 inline constexpr glm::vec4 kOutline = kInk;
 inline constexpr glm::vec4 kHeadband = Rgb(0xE5484D);
-inline constexpr glm::vec4 kHeadbandSafe = Rgb(0xD55E00);
 inline constexpr glm::vec4 kVisor = Rgb(0x7CF0FF);
 inline constexpr glm::vec4 kSkin2Trim = Rgb(0xF5F1E8);  // second skins: pale trim
 
