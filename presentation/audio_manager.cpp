@@ -41,6 +41,9 @@ void AudioManager::Awake() {
     sources_[1] = &gameObject().AddComponent<engine::AudioSource>(effects);
 
     clip_StatUp = sounds::Load(sounds::kStatUp);
+    clip_SkillStart = sounds::Load(sounds::kSkillStart);
+    clip_SkillTrigger = sounds::Load(sounds::kSkillTrigger);
+    clip_Button = sounds::Load(sounds::kButton);
     lobbyTheme = sounds::Load(sounds::kLobbyTheme);
     battleTheme = sounds::Load(sounds::kBattleTheme);
     for (const auto& theme : {lobbyTheme, battleTheme})

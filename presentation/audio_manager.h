@@ -26,7 +26,11 @@ class AudioManager : public engine::Component {
 
     // Scene data (set up in Awake; tests and screens may swap clips).
     std::shared_ptr<engine::AudioMixer> mixer;
-    engine::AudioClipPtr clip_StatUp;
+    engine::AudioClipPtr clip_StatUp;  // the stats screen plays it at volume 0.1
+    // Shared sounds for skills without their own and for buttons.
+    engine::AudioClipPtr clip_SkillStart;
+    engine::AudioClipPtr clip_SkillTrigger;
+    engine::AudioClipPtr clip_Button;
     std::vector<engine::AudioClipPtr> bgmList;
     engine::AudioClipPtr lobbyTheme;
     engine::AudioClipPtr battleTheme;

@@ -10,13 +10,18 @@
 
 namespace engine {
 class Rigidbody;
-}
+class World;
+}  // namespace engine
 
 namespace gameplay {
 
 class PlayerDummy final : public engine::Component, public IDamage {
   public:
     static constexpr float kResetDelay = 2.f;
+
+    // A ready dummy centred at `position`: a padded sack with a target on a pivot that
+    // spins about the depth axis (no gravity, held in place), built from meshes.
+    static PlayerDummy& Create(engine::World& world, const glm::vec3& position);
 
     float _totalDmgTaken = 0.f;
     float blowPow = 0.f;   // knock power of the last hit

@@ -67,7 +67,8 @@ TEST_F(AudioManagerTest, StartsWithEffectsOnMusicOffAndTheMixerOpen) {
     EXPECT_TRUE(m.gameObject().keptAcrossLoads());
     // Every packaged sound the manager needs is there: no warning at start-up.
     EXPECT_EQ(log.WarningCount(), 0);
-    EXPECT_NE(m.clip_StatUp, nullptr);
+    for (const auto& clip : {m.clip_StatUp, m.clip_SkillStart, m.clip_SkillTrigger, m.clip_Button})
+        EXPECT_NE(clip, nullptr);
     EXPECT_EQ(m.bgmList.size(), 2u);
 }
 

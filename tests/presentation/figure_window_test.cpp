@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "fighter/presentation/figure_rig.h"
 #include "fighter/presentation/player_character.h"
+#include "fighter/presentation/player_dummy.h"
 #include "presentation/palette.h"
 #include "presentation/stage_look.h"
 #include "tests/support/headless.h"
@@ -184,6 +185,18 @@ TEST_F(FigureWindowTest, EveryCharacterAndSkinInItsFivePoses) {
         const auto name = StyleName(l.style) + "_skin" + std::to_string(l.skin + 1) + ".png";
         ASSERT_TRUE(shot.SavePng(ShotDir() / name)) << name;
     }
+}
+
+TEST_F(FigureWindowTest, TrainingDummyBesideAFighter) {
+    Stage(1);
+    gameplay::PlayerDummy::Create(world(), {1.5f, 0.85f, 0.f});
+    Model(FigureStyle::Stickman, 0, kPoses[0], -1.f, palette::kFighterColors[0]);
+    const engine::Image shot = Draw(5);
+    ASSERT_TRUE(shot.SavePng(ShotDir() / "dummy.png"));
+    // The red target shows at the dummy's centre.
+    const glm::vec3 s = camera_->WorldToScreenPoint({1.5f + 0.12f, 0.85f, -0.3f});
+    const glm::ivec4 p = testsupport::PixelBottomUp(shot, int(s.x), int(s.y));
+    EXPECT_GT(p.r, p.g + 60) << p.r << "," << p.g << "," << p.b;
 }
 
 TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {

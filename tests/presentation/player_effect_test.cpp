@@ -196,6 +196,20 @@ TEST_F(DummyTest, AHitFromTheRightSpinsTheOtherWay) {
     EXPECT_LT(body->angularVelocity().z, 0.f);
 }
 
+TEST_F(DummyTest, TheBuiltDummySpinsInPlaceAndSlowsDown) {
+    PlayerDummy& d = PlayerDummy::Create(world(), {2.f, 1.f, 0.f});
+    eng().Step();
+    d.GotDamage({1.f, 0.f, 0.f}, 30.f, 30.f, false);
+    eng().RunSeconds(0.3f);
+    auto* body = d.gameObject().GetComponent<engine::Rigidbody>();
+    const float early = body->angularVelocity().z;
+    EXPECT_GT(early, 10.f);
+    EXPECT_NEAR(glm::length(d.transform().position() - glm::vec3(2.f, 1.f, 0.f)), 0.f, 1e-3f);
+    EXPECT_NEAR(d.transform().forward().y, 0.f, 1e-3f) << "turns about the depth axis only";
+    eng().RunSeconds(2.f);
+    EXPECT_LT(body->angularVelocity().z, early * 0.2f);
+}
+
 TEST_F(DummyTest, NonsenseDamageIsIgnored) {
     PlayerDummy& d = MakeDummy();
     EXPECT_FLOAT_EQ(d.GotDamage({1.f, 0.f, 0.f}, std::nanf(""), 10.f, false), 0.f);
