@@ -5,6 +5,9 @@
 #include "engine/core/engine.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
+#include "game/game_setting.h"
+#include "presentation/audio_manager.h"
+#include "presentation/game_play_audio.h"
 #include "screens/lobby_entry.h"
 #include "services/notifications/game_notification.h"
 
@@ -19,11 +22,14 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     });
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();
+        w.CreateObject("AudioManager").AddComponent<AudioManager>();
+        GameSetting::ApplyToAudio();
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
         auto& battle = w.CreateObject("GamePlay");
         battle.AddComponent<GamePlay>();
         battle.AddComponent<BattleStandInScreen>();
+        GamePlayAudio::Create(w);
     });
     scenes.Register(3, "Lobby",
                     [](engine::World& w) { w.CreateObject("Lobby").AddComponent<LobbyEntry>(); });
