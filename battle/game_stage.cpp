@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/constants.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <utility>
@@ -388,6 +388,12 @@ void GameStage::PlaceTrap(engine::Transform& place, const glm::vec3& upDir,
 }
 
 // Queries ---------------------------------------------------------------------------------
+
+glm::vec3 GameStage::StartFacing(const glm::vec3& startPoint) {
+    const glm::vec3 toCentre(-startPoint.x, 0.f, -startPoint.z);
+    if (startPoint.x == 0.f || glm::length(toCentre) < 1e-6f) return {1.f, 0.f, 0.f};
+    return glm::normalize(toCentre);
+}
 
 float GameStage::groundSize() const {
     const StageGround* g = _ground.Get();

@@ -64,6 +64,9 @@ class GameStage final : public engine::Component, public StageBattle {
     glm::vec3 GetPlayerStartPosition(int i);
     // One of the first four start points, lifted 10 units and moved up to 1 unit sideways.
     glm::vec3 GetRandomRespawnPosition();
+    // The way a fighter starting at `startPoint` faces: +x at x = 0, else horizontally
+    // toward the stage centre.
+    static glm::vec3 StartFacing(const glm::vec3& startPoint);
     float groundSize() const;  // the ground's width; 0 without an active ground
     StageGround* ground() const;
     const std::vector<glm::vec3>& startPoints() const { return _startPoints; }

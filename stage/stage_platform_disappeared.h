@@ -8,9 +8,9 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
 
 namespace engine {
-class BoxCollider;
 class Random;
 }  // namespace engine
 

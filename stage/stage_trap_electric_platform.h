@@ -12,10 +12,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-
-namespace engine {
-class BoxCollider;
-}
+#include "engine/physics/box_collider.h"
 
 namespace gameplay {
 
