@@ -101,8 +101,8 @@ GameCameraManager& GameCameraManager::Create(engine::World& w) {
     group.group = control.targetGroup;
     group.fieldOfView = 40.f;
     group.minDistance = 16.f;
-    group.maxDistance = 48.f;
-    group.groupPadding = 0.25f;
+    group.maxDistance = 70.f;
+    group.groupPadding = 0.35f;
     group.offset = {0.f, 1.5f, 0.f};
     group.damping = 0.4f;
     group.noise.positionAmplitude = {0.05f, 0.05f, 0.f};

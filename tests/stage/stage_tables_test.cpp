@@ -116,6 +116,9 @@ TEST(StageTableTest, SceneDataLeavesEveryStageTypeWithGroundOrPlatformsAndFourSt
             gameplay::stage_scene::kGroundY + gameplay::stage_scene::kGroundSize.y * 0.5f;
         EXPECT_GT(slot.position.y - 2.f - slot.size.y, groundTop) << slot.position.x;
         EXPECT_EQ(slot.position.z, 0.f);
+        // A fighter starting there keeps its full camera weight.
+        EXPECT_LE(std::abs(slot.position.x), 10.f);
+        EXPECT_LT(slot.position.y + 0.25f, 10.f);
     }
 }
 
