@@ -134,6 +134,18 @@ void PreferenceStore::Write(std::string_view key, Type type, std::string_view va
                      sqlite3_errmsg(db_->handle));
 }
 
+void PreferenceStore::BeginBatch() {
+    if (batchDepth_++ > 0 || !db_ || !db_->handle) return;
+    // Without the transaction every write stays durable on its own.
+    batchOpen_ = Exec(db_->handle, "BEGIN IMMEDIATE");
+}
+
+void PreferenceStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (batchOpen_ && db_ && db_->handle) Exec(db_->handle, "COMMIT");
+    batchOpen_ = false;
+}
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto v = Read(key, Type::Int);
     if (!v) return defaultValue;
@@ -182,6 +194,14 @@ void PreferenceStore::DeleteAll() {
 }
 
 // Facade ------------------------------------------------------------------------
+
+PlayerPrefs::Batch::Batch() : store_(PlayerPrefs::Store()) {
+    if (store_) store_->BeginBatch();
+}
+
+PlayerPrefs::Batch::~Batch() {
+    if (store_) store_->EndBatch();
+}
 
 PreferenceStore* PlayerPrefs::Store() {
     Engine* e = Engine::TryCurrent();

@@ -32,6 +32,11 @@ class PreferenceStore final : public Subsystem {
     // Where a damaged database was moved at open (empty when it was fine).
     const std::filesystem::path& movedAside() const { return movedAside_; }
 
+    // Writes between BeginBatch and the matching EndBatch land in one durable transaction
+    // (all or none after a crash). Batches nest; the outermost one commits.
+    void BeginBatch();
+    void EndBatch();
+
     struct Db;  // the SQLite connection; opaque outside the backend
 
   private:
@@ -43,6 +48,8 @@ class PreferenceStore final : public Subsystem {
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
     std::unique_ptr<Db> db_;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;
 };
 
 // Static facade over the live engine's store (the game's "PlayerPrefs"). Safe to call
@@ -59,6 +66,17 @@ class PlayerPrefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save() {}  // every write is already durable
+    // Scope whose writes land in one transaction (PreferenceStore::BeginBatch).
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PreferenceStore* store_;
+    };
     static PreferenceStore* Store();
 };
 
