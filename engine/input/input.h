@@ -23,6 +23,15 @@ struct ScriptedPointer {
     glm::vec2 position;
 };
 
+// The first game controller: sticks in -1..1 with y up, trigger 0..1. Fed by the SDL window
+// (controller events) or by tests; all zero while no controller is connected.
+struct GamepadState {
+    bool connected = false;
+    glm::vec2 leftStick{0.f};
+    bool south = false;  // the bottom face button (A / Cross)
+    float rightTrigger = 0.f;
+};
+
 class Input final : public Subsystem {
   public:
     static Input* Current();  // of the live engine; null when not installed
@@ -34,6 +43,7 @@ class Input final : public Subsystem {
     glm::vec2 pointerPosition() const { return position_; }
     bool GetKeyDown(Key key) const;
     glm::vec2 screenSize() const { return screenSize_; }
+    const GamepadState& gamepad() const { return gamepad_; }
 
     // Feeding (backends, tests) ---------------------------------------------------
     void FeedPointerDown(glm::vec2 position);
@@ -41,6 +51,7 @@ class Input final : public Subsystem {
     void FeedPointerUp(glm::vec2 position);
     void FeedKeyDown(Key key);
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    void FeedGamepad(const GamepadState& state) { gamepad_ = state; }
     // Queues actions by frame; they are applied in BeginFrame of their frame.
     void Script(std::vector<ScriptedPointer> actions);
     void ClearScript() { script_.clear(); }
@@ -53,6 +64,7 @@ class Input final : public Subsystem {
     bool pendingDown_ = false, pendingUp_ = false;
     glm::vec2 position_{0.f};
     glm::vec2 screenSize_{1280.f, 720.f};
+    GamepadState gamepad_;
     std::vector<Key> keysDown_, pendingKeys_;
     std::deque<ScriptedPointer> script_;
 };
