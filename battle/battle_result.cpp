@@ -52,11 +52,12 @@ void ApplyBattleResult(const BattleResult& r) {
     // One transaction: a crash part-way can never pay the coins without the points.
     engine::PlayerPrefs::Batch batch;
     const bool ranked = r.playMode == GamePlayManager::PlayMode::Ranked;
-    if (ranked && !r.isTutorial) {
+    const bool pays = !r.isTutorial && !r.outcomeOnly;
+    if (ranked && pays) {
         RankManager::YouGotRankPoints(r.rankPoints);
         RankManager::SaveData();
     }
-    if (!r.isTutorial && r.coins > 0) CoinManager::GetCoins(r.coins, true);
+    if (pays && r.coins > 0) CoinManager::GetCoins(r.coins, true);
     if (ranked && r.win) {
         StatManager::SetAiLV(StatManager::aiLV() + 1);
         StatManager::Save();

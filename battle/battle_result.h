@@ -13,11 +13,12 @@ struct BattleResult {
     bool isTutorial = false;
     int league = 1;
     bool win = false;
-    int rankPoints = 0;  // this battle's points (0 outside ranked battles)
-    int coins = 0;       // coins the battle pays, league multiplier and bonus included
-    int maxCombo = 0;    // the human's longest combo
-    float playTime = 0;  // length of the fight in game seconds
-    int knockOuts = 0;   // bots eliminated
+    int rankPoints = 0;        // this battle's points (0 outside ranked battles)
+    int coins = 0;             // coins the battle pays, league multiplier and bonus included
+    int maxCombo = 0;          // the human's longest combo
+    float playTime = 0;        // length of the fight in game seconds
+    int knockOuts = 0;         // bots eliminated
+    bool outcomeOnly = false;  // known only by its outcome: moves no points, pays nothing
 };
 
 // Rank points of a won battle: 600 / fight length (truncated; 0 for a length of 0) +

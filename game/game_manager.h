@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "battle/battle_result.h"
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
 #include "engine/core/event.h"
@@ -52,6 +53,9 @@ class GameManager : public engine::Component {
     void GoToLobby();
     void GoToShop();
     void OnExitShop();
+    // Once per battle: counts it and applies its result to progression.
+    void OnGamePlayEnded(const BattleResult& result);
+    // The same for a battle known only by its outcome (nothing paid).
     void OnGamePlayEnded(bool isWin);
     // True when an interstitial is being shown: the caller's flow then continues in
     // onShowAdEnded when it closes. False: the caller continues itself.

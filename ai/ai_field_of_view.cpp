@@ -1,0 +1,13 @@
+#include "ai/ai_field_of_view.h"
+
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+
+namespace gameplay {
+
+std::vector<engine::Collider*> AIFieldOfView::FindTargets() const {
+    return engine::Physics::OverlapSphere(transform().position() + glm::vec3(0.f, 1.f, 0.f),
+                                          viewRadious);
+}
+
+}  // namespace gameplay
