@@ -112,7 +112,8 @@ engine::Routine AIControl::Think() {
         if (!attackable()) co_await engine::WaitUntil(attackable);
 
         _state = "thinking...";
-        if (AIFieldOfView* v = _view.Get()) _targetsAround = Keep(v->FindTargets());
+        if (AIFieldOfView* v = _view.Get())
+            _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
         float delay = Range(_delayMoveMin, _delayMoveMax) * m_responseTime;
         lastDelay_ = delay;
         while (delay > 0.f) {
@@ -135,9 +136,11 @@ engine::Routine AIControl::Think() {
                     break;
                 }
             }
+            // Up and out toward the nearer edge: straight up would meet the ground's
+            // underside, so the bot works its way round it to a ledge.
             if (!found)
-                goal = transform().position() +
-                       glm::vec3(currentPosition().x < 0.f ? -1.f : 1.f, 1.f, 0.f);
+                goal =
+                    currentPosition() + glm::vec3(currentPosition().x < 0.f ? -1.f : 1.f, 1.f, 0.f);
         } else {
             plan = DoAction(goal, target);
         }
@@ -168,7 +171,8 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
         }
         return Plan::Rethink;
     }
-    if (AIFieldOfView* v = _view.Get()) _targetsAround = Keep(v->FindTargets());
+    if (AIFieldOfView* v = _view.Get())
+        _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
     for (auto& h : _targetsAround) {
         engine::Collider* c = h.Get();
         if (!c) continue;

@@ -6,8 +6,11 @@
 namespace gameplay {
 
 std::vector<engine::Collider*> AIFieldOfView::FindTargets() const {
-    return engine::Physics::OverlapSphere(transform().position() + glm::vec3(0.f, 1.f, 0.f),
-                                          viewRadious);
+    return FindTargetsFrom(transform().position());
+}
+
+std::vector<engine::Collider*> AIFieldOfView::FindTargetsFrom(glm::vec3 position) const {
+    return engine::Physics::OverlapSphere(position + glm::vec3(0.f, 1.f, 0.f), viewRadious);
 }
 
 }  // namespace gameplay
