@@ -127,20 +127,7 @@ engine::Routine AIControl::Think() {
         engine::Handle<Player> target;
         Plan plan = Plan::Move;
         if (isBellowStage()) {
-            bool found = false;
-            for (auto& h : _targetsAround) {
-                engine::Collider* c = h.Get();
-                if (c && c->gameObject().CompareTag("Ledge")) {
-                    goal = c->transform().position();
-                    found = true;
-                    break;
-                }
-            }
-            // Up and out toward the nearer edge: straight up would meet the ground's
-            // underside, so the bot works its way round it to a ledge.
-            if (!found)
-                goal =
-                    currentPosition() + glm::vec3(currentPosition().x < 0.f ? -1.f : 1.f, 1.f, 0.f);
+            goal = RecoveryGoal();
         } else {
             plan = DoAction(goal, target);
         }
@@ -149,6 +136,25 @@ engine::Routine AIControl::Think() {
         else if (plan == Plan::Attack)
             co_await AttackTarget(target);
     }
+}
+
+glm::vec3 AIControl::RecoveryGoal() const {
+    const glm::vec3 pos = currentPosition();
+    // Under the ground itself a ledge is out of reach (the dash meets the underside), so
+    // first out from under it toward the nearer edge.
+    const float margin = 0.5f;
+    if (AIGuide::StageLimitLeft - margin < pos.x && pos.x < AIGuide::StageLimitRight + margin) {
+        const float mid = (AIGuide::StageLimitLeft + AIGuide::StageLimitRight) * 0.5f;
+        const float out =
+            pos.x < mid ? AIGuide::StageLimitLeft - 1.5f : AIGuide::StageLimitRight + 1.5f;
+        return glm::vec3(out, pos.y + 1.f, 0.f);
+    }
+    for (auto& h : _targetsAround) {
+        engine::Collider* c = h.Get();
+        if (c && c->gameObject().CompareTag("Ledge")) return c->transform().position();
+    }
+    // Up and further out, until a ledge comes into view.
+    return pos + glm::vec3(pos.x < 0.f ? -1.f : 1.f, 1.f, 0.f);
 }
 
 AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>& attack) {

@@ -23,7 +23,7 @@ BattleSetup BattleSetup::FromConfiguration(int battleNumber, uint32_t engineSeed
     s.aiBP = GamePlayManager::aiBP;
     s.playerRankPoints = RankManager::youRankPoints;
     s.battleNumber = battleNumber;
-    s.seed = BattleRandom::StreamSeed(engineSeed, battleNumber);
+    s.seed = BattleStreamSeed(engineSeed, battleNumber);
     return s.Checked();
 }
 

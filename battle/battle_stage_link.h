@@ -15,6 +15,9 @@ void AddCameraTarget(engine::World& world, engine::Transform& target, float weig
 void StartCameraIntro(engine::World& world);
 glm::vec3 StartPosition(engine::World& world, int index);
 glm::vec3 RespawnPosition(engine::World& world);
+// The bots' stage guide from the built stage: its left and right limits, its bottom and a
+// safe point above its middle.
+void ConfigureGuide(engine::World& world);
 // Where a bot driver stands: the centre of its look around the stage.
 glm::vec3 DriverPosition(engine::World& world);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/ai_control.h"
+#include "battle/battle_random.h"
 #include "battle/battle_stage_link.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -61,6 +62,21 @@ CharacterPtr DefaultStickman() {
 
 void GamePlay::SetSetup(const BattleSetup& setup) {
     givenSetup_ = setup.Checked();
+    setup_ = *givenSetup_;
+    rng_.Reseed(givenSetup_->seed);
+}
+
+BattleSetup GamePlay::SetupFromConfiguration() {
+    return BattleSetup::FromConfiguration(battlesStarted++, engine::random::Seed());
+}
+
+BattleSetup GamePlay::Seeded(const BattleSetup& setup) {
+    BattleSetup s = setup.Checked();
+    if (s.seed == BattleSetup{}.seed)
+        s.seed = BattleStreamSeed(engine::random::Seed(), battlesStarted);
+    if (s.battleNumber == 0) s.battleNumber = battlesStarted;
+    ++battlesStarted;
+    return s;
 }
 
 int GamePlay::bonusCoins_playtime() const {
@@ -161,13 +177,8 @@ void GamePlay::Awake() {
 }
 
 void GamePlay::Start() {
-    const uint32_t engineSeed = engine::random::Seed();
-    setup_ =
-        givenSetup_ ? *givenSetup_ : BattleSetup::FromConfiguration(battlesStarted, engineSeed);
-    if (givenSetup_ && givenSetup_->seed == BattleSetup{}.seed)
-        setup_.seed = BattleRandom::StreamSeed(engineSeed, setup_.battleNumber);
-    ++battlesStarted;
-    rng_ = BattleRandom(setup_.seed);
+    if (!givenSetup_) SetSetup(SetupFromConfiguration());
+    setup_ = *givenSetup_;
     retryAmount = setup_.retryAmount;
     StartRoutine(Opening());
 }
@@ -220,6 +231,7 @@ engine::Routine GamePlay::Opening() {
 engine::Routine GamePlay::Init() {
     if (!RestartGamePlay && !LastAIInfos.empty()) LastAIInfos.clear();
     stage_link::InitCamera(world());
+    stage_link::ConfigureGuide(world());
     CreateAllFighters();
     _killTarget = _playerCount - 1;
     _killCount = 0;

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "ai/ai_battle.h"
-#include "battle/battle_random.h"
 #include "battle/battle_result.h"
 #include "battle/battle_setup.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/random_stream.h"
 #include "engine/core/world.h"
 #include "fighter/battle_rules.h"
 #include "progression/character.h"
@@ -65,8 +65,13 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool _alwayWin = false;
     bool _alwayLose = false;
     bool _skipTutorialStage = false;
-    // Hands a set-up to the battle instead of reading the configuration (before Start).
+    // Hands the battle its set-up and seeds its stream (before Start; without one the
+    // battle reads the configuration at Start).
     void SetSetup(const BattleSetup& setup);
+    // The next battle of this run as the configuration describes it, with its stream seed.
+    static BattleSetup SetupFromConfiguration();
+    // `setup` checked, with a stream seed from the engine's seed when it has none.
+    static BattleSetup Seeded(const BattleSetup& setup);
 
     // Queries -------------------------------------------------------------------------
     const BattleSetup& setup() const { return setup_; }
@@ -102,7 +107,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool retryScreenOpen() const { return retryScreenOpen_; }
     bool skillTutorialShown() const { return skillTutorialShown_; }
     bool summaryOpen() const { return summaryOpen_; }
-    BattleRandom& random() { return rng_; }
+    engine::Random& random() { return rng_; }
 
     // Flow operations -----------------------------------------------------------------
     bool FinalBlow();
@@ -172,7 +177,7 @@ class GamePlay final : public BattleRules, public AIBattle {
 
     std::optional<BattleSetup> givenSetup_;
     BattleSetup setup_;
-    BattleRandom rng_;
+    engine::Random rng_;
     BattleResult result_;
 
     int _playerCount = 0;
