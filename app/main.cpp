@@ -6,10 +6,10 @@
 #include "app/demo_scene.h"
 #include "app/options.h"
 #include "app/simulator.h"
+#include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "game/scenes.h"
 
 int main(int argc, char** argv) {
     const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -12,10 +12,10 @@
 #include "engine/ui/ui_text.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
-#include "game/game_manager.h"
+#include "progression/game_flow.h"
 #include "progression/rank_ladder.h"
 #include "progression/rank_manager.h"
-#include "screens/simple_menu.h"
+#include "presentation/simple_menu.h"
 
 namespace gameplay {
 namespace {
@@ -185,11 +185,11 @@ void BattleHud::ChooseTakeCoins() {
 }
 
 void BattleHud::ChooseNextBattle() {
-    if (GameManager* gm = GameManager::Instance()) gm->NextBattle();
+    if (GameFlow* flow = GameFlow::For("NextBattle")) flow->NextBattle();
 }
 
 void BattleHud::ChooseLobby() {
-    if (GameManager* gm = GameManager::Instance()) gm->NextToLobby();
+    if (GameFlow* flow = GameFlow::For("NextToLobby")) flow->NextToLobby();
 }
 
 }  // namespace gameplay

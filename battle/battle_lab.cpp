@@ -40,6 +40,7 @@ LabBattle PlayLabBattle(int league, uint32_t seed, const LabOptions& options) {
     config.headless = true;
     config.seed = seed;
     config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    config.inMemoryPreferences = true;  // the lab's progression is thrown away
     engine::Engine eng(config);
 
     BattleSetup setup;
@@ -52,8 +53,6 @@ LabBattle PlayLabBattle(int league, uint32_t seed, const LabOptions& options) {
     setup.seed = BattleStreamSeed(seed, 0);
     out.league = setup.Checked().league;
     PlayerGodMode::available = -1;
-    GamePlay::RestartGamePlay = false;
-    GamePlay::LastAIInfos.clear();
     eng.scenes().Register(kLabScene, "GamePlay",
                           [setup](engine::World& w) { BuildBattleScene(w, setup, false); });
     eng.scenes().LoadScene(kLabScene);

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 
 namespace gameplay {
 

@@ -20,10 +20,10 @@
 #include "fighter/player_factory.h"
 #include "fighter/player_god_mode.h"
 #include "fighter/player_state.h"
-#include "game/game_manager.h"
+#include "progression/game_flow.h"
 #include "progression/rank_manager.h"
 #include "progression/stat_manager.h"
-#include "screens/utils.h"
+#include "presentation/utils.h"
 #include "services/analytics/analytics_event_manager.h"
 
 namespace gameplay {
@@ -39,8 +39,9 @@ constexpr float kFinalBlowScale = 0.015f;
 constexpr float kFinalBlowRealSeconds = 0.6f;
 constexpr int kHitMemoryFrames = 180;  // a fall this soon after a knock is that knock's doing
 
-// Battles started in this run: numbers each battle's random stream.
-int battlesStarted = 0;
+int& BattlesStarted() {
+    return engine::PerRun<GamePlay::RunData>::Get().battlesStarted;
+}
 
 std::vector<glm::vec4> DefaultBotColors() {
     return {{0.95f, 0.25f, 0.2f, 1.f},
@@ -67,15 +68,15 @@ void GamePlay::SetSetup(const BattleSetup& setup) {
 }
 
 BattleSetup GamePlay::SetupFromConfiguration() {
-    return BattleSetup::FromConfiguration(battlesStarted++, engine::random::Seed());
+    return BattleSetup::FromConfiguration(BattlesStarted()++, engine::random::Seed());
 }
 
 BattleSetup GamePlay::Seeded(const BattleSetup& setup) {
     BattleSetup s = setup.Checked();
     if (s.seed == BattleSetup{}.seed)
-        s.seed = BattleStreamSeed(engine::random::Seed(), battlesStarted);
-    if (s.battleNumber == 0) s.battleNumber = battlesStarted;
-    ++battlesStarted;
+        s.seed = BattleStreamSeed(engine::random::Seed(), BattlesStarted());
+    if (s.battleNumber == 0) s.battleNumber = BattlesStarted();
+    ++BattlesStarted();
     return s;
 }
 
@@ -229,7 +230,7 @@ engine::Routine GamePlay::Opening() {
 }
 
 engine::Routine GamePlay::Init() {
-    if (!RestartGamePlay && !LastAIInfos.empty()) LastAIInfos.clear();
+    if (!RestartGamePlay && !LastAIInfos.get().empty()) LastAIInfos.get().clear();
     stage_link::InitCamera(world());
     stage_link::ConfigureGuide(world());
     CreateAllFighters();
@@ -343,8 +344,9 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     const float response = setup_.isTutorial ? 5.f : StatManager::GetAIResponse(setup_.league);
     CharacterPtr character = stickman;
     glm::vec4 color = _aiColors[static_cast<size_t>(id - 1) % _aiColors.size()];
+    auto& lastInfos = LastAIInfos.get();
     if (RestartGamePlay) {
-        if (auto it = LastAIInfos.find(id); it != LastAIInfos.end()) {
+        if (auto it = lastInfos.find(id); it != lastInfos.end()) {
             character = it->second.character ? it->second.character : stickman;
             color = it->second.color;
         }
@@ -359,7 +361,7 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     if (setup_.hasAI) SetupDriver(p, id, response);
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
     displayNames_[id] = name;
-    if (!RestartGamePlay || !LastAIInfos.contains(id)) LastAIInfos[id] = {character, color};
+    if (!RestartGamePlay || !lastInfos.contains(id)) lastInfos[id] = {character, color};
 }
 
 void GamePlay::SetupDriver(Player& p, int id, float response) {
@@ -583,9 +585,9 @@ void GamePlay::OnGameOver() {
     if (setup_.isTutorial) {
         result_.playTime = _playtime;
         if (PlayerControl* c = _playerControl.Get()) c->gameObject().SetActive(false);
-        if (GameManager* gm = GameManager::Instance()) {
+        if (GameFlow* flow = GameFlow::For("tutorial end")) {
             resultApplied_ = true;
-            gm->OnGamePlayEnded(result_);
+            flow->OnGamePlayEnded(result_);
         }
         StartRoutine(TutorialNextBattle());
         return;
@@ -610,7 +612,7 @@ void GamePlay::OnGameOver() {
 
 engine::Routine GamePlay::TutorialNextBattle() {
     co_await engine::WaitForSeconds(2.f);
-    if (GameManager* gm = GameManager::Instance()) gm->NextBattle();
+    if (GameFlow* flow = GameFlow::For("NextBattle")) flow->NextBattle();
 }
 
 void GamePlay::MultiplyCoins(int multiplier) {
@@ -622,8 +624,8 @@ void GamePlay::MultiplyCoins(int multiplier) {
 void GamePlay::ShowSummary() {
     if (!isGameOver_ || resultApplied_ || setup_.isTutorial) return;
     resultApplied_ = true;
-    if (GameManager* gm = GameManager::Instance())
-        gm->OnGamePlayEnded(result_);
+    if (GameFlow* flow = GameFlow::Current())
+        flow->OnGamePlayEnded(result_);
     else
         ApplyBattleResult(result_);
     summaryOpen_ = true;
@@ -633,10 +635,7 @@ void GamePlay::FreePlayEnd(bool /*checkInterstitialAd*/) {
     if (!isGameOver_ || resultApplied_) return;
     resultApplied_ = true;
     ApplyBattleResult(result_);
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->currentState = GameManager::GameState::Lobby;
-        gm->LoadScene(GameManager::SceneBuildIndex::Lobby);
-    }
+    if (GameFlow* flow = GameFlow::For("FreePlayEnd")) flow->GoToLobby();
 }
 
 }  // namespace gameplay

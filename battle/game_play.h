@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "ai/ai_battle.h"
-#include "battle/battle_result.h"
 #include "battle/battle_setup.h"
+#include "progression/battle_result.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 #include "engine/core/random_stream.h"
 #include "engine/core/world.h"
 #include "fighter/battle_rules.h"
@@ -40,13 +41,21 @@ class GamePlay final : public BattleRules, public AIBattle {
     enum class FallCause { KnockBack = 0, Hazard = 1, BlowOut = 2, Self = 3 };
     static constexpr int kFallCauses = 4;
 
-    // Statics -------------------------------------------------------------------------
+    // Statics (one run's state, in the live engine) ---------------------------------
     static GamePlay* Instance() { return instance_.Get(); }
+    struct RunData {
+        bool restartGamePlay = false;
+        std::map<int, AIInfo> lastAIInfos;
+        engine::Event<> event_GameOver;
+        engine::Event<> event_BattleStart;
+        int battlesStarted = 0;  // numbers each battle's random stream
+    };
     // Set by the controller's restart; cleared only when the controller is created.
-    static inline bool RestartGamePlay = false;
-    static inline std::map<int, AIInfo> LastAIInfos;
-    static inline engine::Event<> event_GameOver;
-    static inline engine::Event<> event_BattleStart;
+    static constexpr engine::RunField<RunData, &RunData::restartGamePlay> RestartGamePlay{};
+    // The bots' looks of the last battle that was not a restart, by player id.
+    static constexpr engine::RunField<RunData, &RunData::lastAIInfos> LastAIInfos{};
+    static constexpr engine::RunEvent<RunData, &RunData::event_GameOver> event_GameOver{};
+    static constexpr engine::RunEvent<RunData, &RunData::event_BattleStart> event_BattleStart{};
 
     // Scene data ----------------------------------------------------------------------
     float m_StageLimitX = 20.f;

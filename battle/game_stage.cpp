@@ -13,7 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "fighter/player.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "stage/stage_ground.h"
 #include "stage/stage_layers.h"

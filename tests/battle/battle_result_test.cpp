@@ -2,10 +2,10 @@
 // rank points and coins of a result, and applying a result to progression in one save.
 #include <gtest/gtest.h>
 
-#include "battle/battle_result.h"
+#include "progression/battle_result.h"
 #include "battle/battle_setup.h"
 #include "engine/storage/preference_store.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "tests/game/progression_support.h"
 
 namespace {
@@ -80,17 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoinCase{"49 is floored, 51 is not", false, 0, -49, 1, 51}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-class BattleSetupTest : public progression_test::ProgressionTest {
-  protected:
-    void SetUp() override {
-        ProgressionTest::SetUp();
-        GamePlayManager::ResetForNewRun();
-    }
-    void TearDown() override {
-        GamePlayManager::ResetForNewRun();
-        ProgressionTest::TearDown();
-    }
-};
+using BattleSetupTest = progression_test::ProgressionTest;
 
 TEST_F(BattleSetupTest, ReadsTheConfigurationOnce) {
     GamePlayManager::SetFreePlayMode(6);
@@ -207,21 +197,6 @@ TEST_F(ApplyResultTest, TutorialPaysNothing) {
     Relaunch();
     EXPECT_EQ(CoinManager::totalCoins(), coins);
     EXPECT_EQ(RankManager::youRankPoints, points);
-}
-
-TEST_F(ApplyResultTest, BatchedWritesCommitTogetherAndNest) {
-    {
-        engine::PlayerPrefs::Batch outer;
-        engine::PlayerPrefs::SetInt("a", 1);
-        {
-            engine::PlayerPrefs::Batch inner;
-            engine::PlayerPrefs::SetInt("b", 2);
-        }
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("b"), 2) << "visible inside the transaction";
-    }
-    Relaunch();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("a"), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("b"), 2);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
 #include "fighter/player_state.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "tests/support/headless.h"
 
 namespace battle_test {
@@ -33,16 +33,6 @@ class BattleTest : public testsupport::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        ResetStatics();
-    }
-    void TearDown() override {
-        ResetStatics();
-        HeadlessTest::TearDown();
-    }
-    static void ResetStatics() {
-        gameplay::GamePlayManager::ResetForNewRun();
-        gameplay::GamePlay::RestartGamePlay = false;
-        gameplay::GamePlay::LastAIInfos.clear();
         gameplay::PlayerGodMode::available = -1;  // no god-mode start unless a test asks
     }
     // Loads the battle scene with `setup` (none: read the configuration) and runs until

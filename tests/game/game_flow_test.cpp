@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes.h"
 #include "battle/game_play.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
@@ -19,9 +20,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
-#include "game/game_play_manager.h"
-#include "game/scenes.h"
+#include "progression/coin_manager.h"
 #include "progression/daily_reward_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
@@ -60,17 +61,12 @@ class FlowTest : public testsupport::HeadlessTest {
     }
     void TearDown() override {
         engine::log::RemoveListener(listener_);
-        engine::DateTime::SetClock({});
         HeadlessTest::TearDown();
     }
 
-    // What a fresh process starts from: statics at their launch values, scenes registered,
-    // services steered for a quick offline start.
+    // A fresh engine is a fresh process (its run state starts at the launch values); here
+    // the scenes are registered and the services steered for a quick offline start.
     void NewRun(float adInitDelay = 0.f) {
-        GamePlayManager::ResetForNewRun();
-        GameManager::_prevSceneIndex = 0;
-        GamePlay::RestartGamePlay = false;
-        vantro::analytics::RemoteConfigValue::ready = false;
         gameplay::RegisterGameScenes(eng());
         sdk::ServiceSettings settings;
         settings.ads.initDelaySeconds = adInitDelay;
@@ -449,6 +445,33 @@ TEST_F(FlowTest, DeletePlayerDataClearsStoreAndSkillFile) {
     EXPECT_FALSE(PlayerPrefs::HasKey("playCount"));
     EXPECT_FALSE(std::filesystem::exists(engine::files::DataPath("skill_data.json")));
     EXPECT_NE(Find("[gm] DeletePlayerData"), nullptr);
+}
+
+TEST_F(FlowTest, DeletePlayerDataLeavesAFreshGameInMemory) {
+    using namespace gameplay;
+    PlayerPrefs::SetInt("playCount", 5);
+    PlayerPrefs::SetInt("totalCoins", 9000);
+    PlayerPrefs::SetInt("you_league", 4);
+    PlayerPrefs::SetInt("you_rank_points", 1800);
+    PlayerPrefs::SetInt("lvAttack", 7);
+    Launch();
+    PassTutorials();
+    const int shippedCards = SkillManager::GetSkillInfo(1002)->count;
+    SkillManager::GotSkill(1002, 40);
+    ASSERT_EQ(CoinManager::totalCoins(), 9000);
+    ASSERT_EQ(RankManager::youLeague(), 4);
+
+    GameManager::Instance()->DeletePlayerData();
+    EXPECT_EQ(CoinManager::totalCoins(), CoinManager::startCoins);
+    EXPECT_EQ(RankManager::youLeague(), 1);
+    EXPECT_EQ(RankManager::youRankPoints, RankManager::startRankPoints);
+    EXPECT_EQ(StatManager::lvAttack, 1);
+    EXPECT_EQ(StatManager::playCount, 0) << "the next ranked battle is the tutorial again";
+    EXPECT_FALSE(SkillManager::tutorialPassed());
+    EXPECT_FALSE(StatManager::tutorialPassed());
+    EXPECT_EQ(SkillManager::GetSkillInfo(1002)->count, shippedCards);
+    GameManager::Instance()->GoToRankedMode();
+    EXPECT_TRUE(GamePlayManager::isTutorial);
 }
 
 TEST_F(FlowTest, TestEntryConfiguresTheBattle) {

@@ -1,4 +1,4 @@
-#include "battle/battle_result.h"
+#include "progression/battle_result.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ int BattleCoins(bool win, int maxCombo, int battlePoints, int league) {
 
 void ApplyBattleResult(const BattleResult& r) {
     // One transaction: a crash part-way can never pay the coins without the points.
-    engine::PlayerPrefs::Batch batch;
+    engine::PlayerPrefs::Transaction transaction;
     const bool ranked = r.playMode == GamePlayManager::PlayMode::Ranked;
     const bool pays = !r.isTutorial && !r.outcomeOnly;
     if (ranked && pays) {

@@ -4,7 +4,7 @@
 // ApplyBattleResult; nothing else writes progression at the end of a battle.
 #pragma once
 
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 
 namespace gameplay {
 

@@ -1,4 +1,4 @@
-#include "game/scenes.h"
+#include "app/scenes.h"
 
 #include "battle/battle_scene.h"
 #include "engine/core/engine.h"
