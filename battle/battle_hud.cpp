@@ -12,10 +12,10 @@
 #include "engine/ui/ui_text.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
+#include "presentation/simple_menu.h"
 #include "progression/game_flow.h"
 #include "progression/rank_ladder.h"
 #include "progression/rank_manager.h"
-#include "presentation/simple_menu.h"
 
 namespace gameplay {
 namespace {

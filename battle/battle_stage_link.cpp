@@ -4,9 +4,9 @@
 
 #include "ai/ai_guide.h"
 #include "battle/game_stage.h"
-#include "engine/physics/box_collider.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "stage/stage_ground.h"
 #include "stage/stage_platform.h"
 

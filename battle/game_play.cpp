@@ -20,10 +20,10 @@
 #include "fighter/player_factory.h"
 #include "fighter/player_god_mode.h"
 #include "fighter/player_state.h"
+#include "presentation/utils.h"
 #include "progression/game_flow.h"
 #include "progression/rank_manager.h"
 #include "progression/stat_manager.h"
-#include "presentation/utils.h"
 #include "services/analytics/analytics_event_manager.h"
 
 namespace gameplay {
@@ -308,9 +308,12 @@ Player& GamePlay::CreateFighter(int id) {
     return *p;
 }
 
+glm::vec3 GamePlay::StartFacing(glm::vec3 at) {
+    return at.x == 0.f ? glm::vec3(1.f, 0.f, 0.f) : glm::vec3(-at.x, 0.f, -at.z);
+}
+
 void GamePlay::SetFacing(Player& p) const {
-    const glm::vec3 at = p.transform().position();
-    p.SetFaceDirection(at.x == 0.f ? glm::vec3(1.f, 0.f, 0.f) : glm::vec3(-at.x, 0.f, -at.z));
+    p.SetFaceDirection(StartFacing(p.transform().position()));
 }
 
 void GamePlay::SetupHuman(Player& p, int startIndex) {
@@ -469,7 +472,11 @@ engine::Routine GamePlay::RespawnAfter(engine::Handle<Player> player, float seco
 
 void GamePlay::Respawn(Player& p) {
     p.OnRespawn();
-    p.MovePosition(stage_link::RespawnPosition(world()));
+    // Placed at once as well: the body only moves at the next physics step, and this
+    // frame's out test must not find the fighter still parked outside the stage.
+    const glm::vec3 at = stage_link::RespawnPosition(world());
+    p.transform().SetPosition(at);
+    p.MovePosition(at);
 }
 
 engine::Routine GamePlay::RetryScreenAfter(float seconds) {

@@ -16,13 +16,13 @@
 
 #include "ai/ai_battle.h"
 #include "battle/battle_setup.h"
-#include "progression/battle_result.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/per_run.h"
 #include "engine/core/random_stream.h"
 #include "engine/core/world.h"
 #include "fighter/battle_rules.h"
+#include "progression/battle_result.h"
 #include "progression/character.h"
 
 namespace gameplay {
@@ -107,6 +107,9 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool CheckOutOfStage(const glm::vec3& position) const override;
     Player* GetClosedTarget(Player* myPlayer) const;
     Player* GetRandomTarget(Player* excludePlayer) override;
+    // The direction a fighter starting at `position` faces: +x at x = 0, else toward the
+    // stage centre.
+    static glm::vec3 StartFacing(glm::vec3 position);
     // Falls of the whole battle by cause, and where the human-seat fighter fell.
     const std::array<int, kFallCauses>& falls() const { return falls_; }
     bool slowMotionRunning() const { return slowMotion_; }

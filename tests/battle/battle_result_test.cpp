@@ -2,9 +2,9 @@
 // rank points and coins of a result, and applying a result to progression in one save.
 #include <gtest/gtest.h>
 
-#include "progression/battle_result.h"
 #include "battle/battle_setup.h"
 #include "engine/storage/preference_store.h"
+#include "progression/battle_result.h"
 #include "progression/game_play_manager.h"
 #include "tests/game/progression_support.h"
 
