@@ -43,6 +43,9 @@ class AIControl : public engine::Component {
     bool isOnStage() const;
     bool isBellowStage() const;
     AIFieldOfView* view() const;
+    // Where a bot below the stage heads: out from under the ground, then to a ledge in
+    // view, else up and outward.
+    glm::vec3 RecoveryGoal() const;
     // Last thinking delay drawn (seconds before the fighter acts, on the stage).
     float lastThinkingDelay() const { return lastDelay_; }
 
@@ -56,9 +59,6 @@ class AIControl : public engine::Component {
     // One decision; `moveGoal` or `attack` tells the caller what to carry out.
     enum class Plan { Rethink, Move, Attack };
     Plan DoAction(glm::vec3& moveGoal, engine::Handle<Player>& attack);
-    // Where a bot below the stage heads: out from under the ground, then to a ledge in view,
-    // else up and outward.
-    glm::vec3 RecoveryGoal() const;
     bool UseSkill();
     void Aiming(glm::vec3 point);
     void Dash();
