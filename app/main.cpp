@@ -5,20 +5,24 @@
 
 #include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/simulator.h"
+#include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "game/scenes.h"
 
 int main(int argc, char** argv) {
     const app::Options options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::fprintf(stderr,
                      "dashfall: %s\nusage: dashfall [--headless] [--frames N] [--seed S] "
-                     "[--data-dir D] [--screenshot FILE] [--demo]\n",
+                     "[--data-dir D] [--screenshot FILE] [--demo] [--simulate N --league L "
+                     "[--report FILE]]\n",
                      options.error.c_str());
         return 2;
     }
+
+    if (options.simulate >= 0) return app::RunSimulation(options);
 
     engine::EngineConfig config;
     config.headless = options.headless;

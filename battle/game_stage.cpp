@@ -13,7 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "fighter/player.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "stage/stage_ground.h"
 #include "stage/stage_layers.h"
@@ -211,8 +211,10 @@ GameStage::TrapKind GameStage::GetTrap(int league, bool onGround, const glm::vec
 void GameStage::InitStage() {
     if (_ready) return;
     _ready = true;
-    league_ = ClampLeague(GamePlayManager::play_league());
-    if (GamePlayManager::isTutorial) {
+    // The live battle's own set-up, when there is one, is what this stage is built for.
+    const GamePlay* battle = GamePlay::Instance();
+    league_ = ClampLeague(battle ? battle->setup().league : GamePlayManager::play_league());
+    if (battle ? battle->setup().isTutorial : GamePlayManager::isTutorial) {
         if (engine::GameObject* g = _generate.Get()) g->SetActive(false);
         engine::GameObject* tutorial = _tutorial.Get();
         if (!tutorial) {

@@ -9,14 +9,14 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
-#include "game/game_play_manager.h"
 #include "game/service_links.h"
 #include "progression/coin_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/player_info.h"
 #include "progression/rank_manager.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
-#include "screens/utils.h"
+#include "presentation/utils.h"
 #include "services/adz/adz.h"
 #include "services/analytics/analytics_event_manager.h"
 #include "services/notifications/game_notification.h"
@@ -63,6 +63,7 @@ void GameManager::Awake() {
     instance_ = this;
     world().DontDestroyOnLoad(gameObject());
     LinkServices(this);
+    GameFlow::Bind(*this, *this);
     engine::Time::SetVSync(false);
     engine::Time::SetTargetFrameRate(targetFrameRate);
     InitData();
@@ -104,6 +105,7 @@ void GameManager::OnDestroy() {
     if (Instance() == this) {
         instance_.Reset();
         UnlinkServices(this);
+        GameFlow::Unbind(*this);
     }
 }
 
@@ -223,14 +225,19 @@ void GameManager::OnExitShop() {
 }
 
 void GameManager::OnGamePlayEnded(bool isWin) {
+    BattleResult result;
+    result.playMode = GamePlayManager::play_mode;
+    result.outcomeOnly = true;
+    result.win = isWin;
+    OnGamePlayEnded(result);
+}
+
+void GameManager::OnGamePlayEnded(const BattleResult& result) {
     if (_isGamePlayEnded) return;
     engine::log::Info("[gameplay] game play ended");
     _isGamePlayEnded = true;
     GamePlayManager::rankedPlayCount += 1;
-    if (GamePlayManager::play_mode == GamePlayManager::PlayMode::Ranked && isWin) {
-        StatManager::SetAiLV(StatManager::aiLV() + 1);
-        StatManager::Save();
-    }
+    ApplyBattleResult(result);
 }
 
 bool GameManager::CheckInterstitialAd(std::function<void()> onShowAdEnded) {
@@ -258,6 +265,12 @@ void GameManager::DeletePlayerData() {
     engine::log::Info("[gm] DeletePlayerData");
     engine::PlayerPrefs::DeleteAll();
     SkillManager::ResetData();
+    // A fresh game in memory as well: the managers read the emptied storage back, so
+    // nothing cached (coins, ranks, levels, cards, tutorial flags) outlives the delete.
+    InitData();
+    CoinManager::Load();
+    StatManager::Load();
+    SkillManager::Load();
 }
 
 void GameManager::Boot() {

@@ -8,15 +8,18 @@
 #include <functional>
 #include <optional>
 
+#include "progression/battle_result.h"
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 #include "engine/core/scene_manager.h"
+#include "progression/game_flow.h"
 
 namespace gameplay {
 
-class GameManager : public engine::Component {
+class GameManager final : public engine::Component, public GameFlow {
   public:
     enum class SceneBuildIndex { Boot = 0, GameInit = 1, GamePlay = 2, Lobby = 3, Shop = 4 };
     enum class GameState { Init = 0, Brawl = 1, VS100 = 2, Shop = 3, Lobby = 4 };
@@ -32,7 +35,10 @@ class GameManager : public engine::Component {
     GameState currentState = GameState::Brawl;
     engine::Event<GameState> onStateChanged;
     bool _isGamePlayEnded = false;
-    static inline int _prevSceneIndex = 0;
+    struct RunData {
+        int prevSceneIndex = 0;
+    };
+    static constexpr engine::RunField<RunData, &RunData::prevSceneIndex> _prevSceneIndex{};
     std::optional<engine::DateTime> first_play_date;
 
     static bool isGamePaused();
@@ -43,16 +49,18 @@ class GameManager : public engine::Component {
     void LoadScene(int buildIndex);
     void LoadScene(SceneBuildIndex index) { LoadScene(static_cast<int>(index)); }
     void LoadPrevScene();
-    void GoToRankedMode();
-    void GoToFreePlaylMode(int league);
+    void GoToRankedMode() override;
+    void GoToFreePlaylMode(int league) override;
     void GoToTestGamePlay(int playMode, int players, bool ai, bool countdown, bool waitForOpps);
     void RestartGamePlay();
-    void NextBattle();
-    void NextToLobby();
-    void GoToLobby();
+    void NextBattle() override;
+    void NextToLobby() override;
+    void GoToLobby() override;
     void GoToShop();
     void OnExitShop();
-    void OnGamePlayEnded(bool isWin);
+    void OnGamePlayEnded(bool isWin) override;
+    // Once per battle: counts it and applies its result to progression.
+    void OnGamePlayEnded(const BattleResult& result) override;
     // True when an interstitial is being shown: the caller's flow then continues in
     // onShowAdEnded when it closes. False: the caller continues itself.
     bool CheckInterstitialAd(std::function<void()> onShowAdEnded);

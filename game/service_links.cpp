@@ -7,7 +7,7 @@
 
 namespace gameplay {
 
-void LinkServices(const void* owner) {
+void LinkServices(const engine::Object* owner) {
     using vantro::adz::Adz;
     RewardedAds::ready = [] { return Adz::ready(); };
     RewardedAds::isRewaredAdAvailable = [] { return Adz::IsRewaredAdAvailable(); };
@@ -28,7 +28,7 @@ void LinkServices(const void* owner) {
         owner);
 }
 
-void UnlinkServices(const void* owner) {
+void UnlinkServices(const engine::Object* owner) {
     RewardedAds::Unbind();
     DailyRewardManager::onCancelNotification.UnsubscribeOwner(owner);
     DailyRewardManager::onScheduleNotification.UnsubscribeOwner(owner);

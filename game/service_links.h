@@ -3,9 +3,13 @@
 // when it goes.
 #pragma once
 
+namespace engine {
+class Object;
+}
+
 namespace gameplay {
 
-void LinkServices(const void* owner);
-void UnlinkServices(const void* owner);
+void LinkServices(const engine::Object* owner);
+void UnlinkServices(const engine::Object* owner);
 
 }  // namespace gameplay

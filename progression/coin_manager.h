@@ -1,11 +1,13 @@
 // The coin balance (the only currency): paid by battles, rewards and offers, spent on
-// spins and upgrades. Static state, loaded first of the progression loads and saved under
-// "totalCoins" after every change; every change is announced.
+// spins and upgrades. Static facade over the run's state (engine::PerRun), loaded first of
+// the progression loads and saved under "totalCoins" after every change; every change is
+// announced.
 #pragma once
 #include <functional>
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "engine/core/per_run.h"
 
 namespace gameplay {
 
@@ -14,10 +16,19 @@ class CoinManager {
     static constexpr std::string_view key_totalCoins = "totalCoins";
     static constexpr int startCoins = 500;  // a new player's balance
 
+    // One run's state, in the live engine.
+    struct RunData {
+        engine::Event<int> onCoinUpdated;
+        engine::Event<> onNotEnoughCoins;
+        int totalCoins = 0;
+        int lastCoinChangedAmount = 0;
+        bool loaded = false;
+    };
+
     // Raised with the new balance after every successful change.
-    static inline engine::Event<int> onCoinUpdated;
+    static constexpr engine::RunEvent<RunData, &RunData::onCoinUpdated> onCoinUpdated{};
     // Raised when a payment is refused for lack of coins.
-    static inline engine::Event<> onNotEnoughCoins;
+    static constexpr engine::RunEvent<RunData, &RunData::onNotEnoughCoins> onNotEnoughCoins{};
 
     static int totalCoins() { return _totalCoins; }
     // +amount after a gain, -amount after a payment.
@@ -39,9 +50,10 @@ class CoinManager {
   private:
     static void EnsureLoaded(std::string_view operation);
 
-    static inline int _totalCoins = 0;
-    static inline int _lastCoinChangedAmount = 0;
-    static inline bool _loaded = false;
+    static constexpr engine::RunField<RunData, &RunData::totalCoins> _totalCoins{};
+    static constexpr engine::RunField<RunData, &RunData::lastCoinChangedAmount>
+        _lastCoinChangedAmount{};
+    static constexpr engine::RunField<RunData, &RunData::loaded> _loaded{};
 };
 
 }  // namespace gameplay

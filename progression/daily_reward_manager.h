@@ -12,6 +12,7 @@
 
 #include "engine/core/date_time.h"
 #include "engine/core/event.h"
+#include "engine/core/per_run.h"
 
 namespace gameplay {
 
@@ -28,14 +29,23 @@ class DailyRewardManager {
     static constexpr std::string_view notificationText =
         "Your Daily Reward is ready! Launch the game to collect it!";
 
+    // One run's state, in the live engine.
+    struct RunData {
+        int skillFreeSpinRemain = 0;
+        engine::Event<const std::string&> onCancelNotification;
+        engine::Event<const std::string&, const std::string&, engine::DateTime>
+            onScheduleNotification;
+    };
+
     // Free spins left, as last read or used.
-    static inline int skillFreeSpinRemain = 0;
+    static constexpr engine::RunField<RunData, &RunData::skillFreeSpinRemain> skillFreeSpinRemain{};
 
     // (notification id): cancel the scheduled notification of that id.
-    static inline engine::Event<const std::string&> onCancelNotification;
+    static constexpr engine::RunEvent<RunData, &RunData::onCancelNotification>
+        onCancelNotification{};
     // (notification id, message, local fire time): schedule it.
-    static inline engine::Event<const std::string&, const std::string&, engine::DateTime>
-        onScheduleNotification;
+    static constexpr engine::RunEvent<RunData, &RunData::onScheduleNotification>
+        onScheduleNotification{};
 
     // Day of the login cycle (1..7) that the next claim pays; an odd stored value is
     // clamped with a warning.

@@ -44,6 +44,7 @@ void RankManager::LoadData() {
 }
 
 void RankManager::SaveData() {
+    engine::PlayerPrefs::Transaction transaction;  // the ladder position commits as one
     engine::PlayerPrefs::SetInt(key_rank, _rank);
     engine::PlayerPrefs::SetInt(key_rankPoints, youRankPoints);
     engine::PlayerPrefs::SetInt(key_league, _league);
@@ -52,6 +53,7 @@ void RankManager::SaveData() {
 }
 
 void RankManager::ResetAll() {
+    engine::PlayerPrefs::Transaction transaction;
     SetYouLeague(lowestLeague);
     _rank = bottomRank;
     youRankPoints = startRankPoints;

@@ -1,12 +1,14 @@
 // The player's place on the ranked ladder: ten leagues of 100 ranks each, the rank points,
-// the highest completed league and the one-off top-of-league coin rewards. Static state,
-// loaded once at start-up and written by SaveData after the ranking screen moved it.
+// the highest completed league and the one-off top-of-league coin rewards. Static facade
+// over the run's state (engine::PerRun), loaded once at start-up and written by SaveData
+// after the ranking screen moved it.
 //
 // Sections: constants, state, storage, rank change, league names and icons, top rewards.
 #pragma once
 #include <array>
 #include <string_view>
 
+#include "engine/core/per_run.h"
 #include "engine/render/image.h"
 
 namespace gameplay {
@@ -28,18 +30,26 @@ class RankManager {
     static constexpr std::string_view key_topLeague = "you_top_league";
     static constexpr std::string_view key_claimedTopLeagueReward = "claimed_top_league_rewards";
 
-    // State ---------------------------------------------------------------------------
+    // State (one run's, in the live engine) ------------------------------------------
+    struct RunData {
+        int rank = bottomRank;
+        int league = lowestLeague;
+        int youRankPoints = startRankPoints;
+        int youTopLeague = 0;
+        int youGotPoints = 0;
+        bool fastRank = false;
+    };
     // Rank inside the current league, 1 = top.
     static int youRank() { return _rank; }
     // Current league 1..10.
     static int youLeague() { return _league; }
     // Clamps: <= 0 gives 1, above highestLeague gives highestLeague.
     static void SetYouLeague(int league);
-    static inline int youRankPoints = startRankPoints;
+    static constexpr engine::RunField<RunData, &RunData::youRankPoints> youRankPoints{};
     // Highest completed league, 0 = none; 10 once rank 1 of the last league is reached.
-    static inline int youTopLeague = 0;
+    static constexpr engine::RunField<RunData, &RunData::youTopLeague> youTopLeague{};
     // Rank points of the last ranked battle (memory only).
-    static inline int youGotPoints = 0;
+    static constexpr engine::RunField<RunData, &RunData::youGotPoints> youGotPoints{};
     // Debug switch: fixed large rank jumps (-100 on a win, +50 on a loss).
     static bool fastRank() { return _fastRank; }
     static void SetFastRank(bool on) { _fastRank = on; }
@@ -48,7 +58,7 @@ class RankManager {
     // Reads rank, points, league and top league from the preference store; odd stored
     // values are clamped with a warning.
     static void LoadData();
-    // Writes rank, points, league and top league (each write is durable at once).
+    // Writes rank, points, league and top league in one durable commit.
     static void SaveData();
     // League 1, rank 100, 100 points, no completed league, no claimed reward; saved.
     static void ResetAll();
@@ -82,9 +92,9 @@ class RankManager {
     static int TopLeagueRewards(int league);
 
   private:
-    static inline int _rank = bottomRank;
-    static inline int _league = lowestLeague;
-    static inline bool _fastRank = false;
+    static constexpr engine::RunField<RunData, &RunData::rank> _rank{};
+    static constexpr engine::RunField<RunData, &RunData::league> _league{};
+    static constexpr engine::RunField<RunData, &RunData::fastRank> _fastRank{};
 };
 
 }  // namespace gameplay

@@ -45,15 +45,13 @@ std::vector<SkillInfoPtr> OfRarity(const std::vector<SkillInfoPtr>& skills, int 
 
 }  // namespace
 
-SkillManager::SkillData SkillManager::_skillData;
-
 std::filesystem::path SkillManager::dataPath() {
     return engine::files::DataPath(dataFileName);
 }
 
 void SkillManager::Load() {
-    _tutorialFlag.Forget();
-    _lastGotSkillList.clear();
+    _tutorialFlag->Forget();
+    _lastGotSkillList->clear();
     const auto path = dataPath();
 
     std::optional<SkillData> loaded;
@@ -77,7 +75,7 @@ void SkillManager::Load() {
     _skillData = loaded ? std::move(*loaded) : SkillData{};
     _loaded = true;
     // Data just taken from the shipped catalogue has nothing to refresh.
-    if (fromSave && !_skillData.skills.empty()) CheckAndUpdateSkillData(LoadShipped());
+    if (fromSave && !_skillData->skills.empty()) CheckAndUpdateSkillData(LoadShipped());
 }
 
 void SkillManager::CheckAndUpdateSkillData(const std::optional<SkillData>& shipped) {
@@ -87,7 +85,7 @@ void SkillManager::CheckAndUpdateSkillData(const std::optional<SkillData>& shipp
             "keeping the stored one as it is");
         return;
     }
-    auto& stored = _skillData.skills;
+    auto& stored = _skillData->skills;
     while (stored.size() > shipped->skills.size()) stored.pop_back();
 
     bool changed = false;
@@ -155,7 +153,7 @@ SkillTemplatePtr SkillManager::GetSkillByID(int id) {
 }
 
 SkillInfoPtr SkillManager::FindSkill(int id) {
-    for (const auto& s : _skillData.skills)
+    for (const auto& s : _skillData->skills)
         if (s->id == id) return s;
     return nullptr;
 }
@@ -167,7 +165,7 @@ SkillInfoPtr SkillManager::GetSkillInfo(int id) {
 }
 
 SkillInfoPtr SkillManager::GachaSkill() {
-    const float lv = static_cast<float>(_skillData.gacha_lv);
+    const float lv = static_cast<float>(_skillData->gacha_lv);
     gachaChance[1] = 5.f * lv - 5.f;
     gachaChance[2] = lv - 2.f;
     const float r = engine::random::Range(0.f, 100.f);
@@ -180,7 +178,7 @@ SkillInfoPtr SkillManager::GachaSkill() {
 }
 
 SkillInfoPtr SkillManager::GachaSkill(int rarity) {
-    auto candidates = OfRarity(_skillData.skills, rarity);
+    auto candidates = OfRarity(_skillData->skills, rarity);
     if (candidates.empty()) {
         engine::log::Warning("[skill] no skill of rarity " + std::to_string(rarity) +
                              " in the catalogue");
@@ -192,7 +190,7 @@ SkillInfoPtr SkillManager::GachaSkill(int rarity) {
 
 std::vector<SkillInfoPtr> SkillManager::Gacha10Skills() {
     std::vector<SkillInfoPtr> cards;
-    const int guaranteed = (_skillData.gacha_lv + 1) / 2;  // ceil(gacha_lv / 2)
+    const int guaranteed = (_skillData->gacha_lv + 1) / 2;  // ceil(gacha_lv / 2)
     for (int i = 0; i < guaranteed; ++i) {
         const int rarity = engine::random::Value() < kGuaranteedThreeStarChance ? 3 : 2;
         if (auto card = GachaSkill(rarity)) cards.push_back(std::move(card));
@@ -209,15 +207,16 @@ std::vector<SkillInfoPtr> SkillManager::Gacha10Skills() {
 
 void SkillManager::UpdateGachaLevel() {
     EnsureLoaded("UpdateGachaLevel");
-    _skillData.gacha_count += 1;
-    if (_skillData.gacha_lv <= maxGachaLevel - 1 && _skillData.gacha_count >= gachaNextLevelUp()) {
-        _skillData.gacha_lv += 1;
-        _skillData.gacha_count = 0;
+    _skillData->gacha_count += 1;
+    if (_skillData->gacha_lv <= maxGachaLevel - 1 &&
+        _skillData->gacha_count >= gachaNextLevelUp()) {
+        _skillData->gacha_lv += 1;
+        _skillData->gacha_count = 0;
     }
 }
 
 void SkillManager::ClearLastGotSkillList() {
-    _lastGotSkillList.clear();
+    _lastGotSkillList->clear();
 }
 
 void SkillManager::GotSkill(int id, int amount) {
@@ -234,7 +233,7 @@ void SkillManager::GotSkill(int id, int amount) {
 
 void SkillManager::AddToLastGotSkillList(int id, int amount) {
     bool found = false;
-    for (auto& entry : _lastGotSkillList) {
+    for (auto& entry : _lastGotSkillList.get()) {
         if (entry.id() != id) continue;
         entry.count += amount;
         found = true;
@@ -246,11 +245,11 @@ void SkillManager::AddToLastGotSkillList(int id, int amount) {
     entry.lv_before = info->lv();
     entry.count_before = info->count;
     entry.count = info->count + amount;
-    _lastGotSkillList.push_back(std::move(entry));
+    _lastGotSkillList->push_back(std::move(entry));
 }
 
 void SkillManager::LogGotSkillInfo() {
-    for (const auto& e : _lastGotSkillList) {
+    for (const auto& e : _lastGotSkillList.get()) {
         engine::log::Info("id " + std::to_string(e.id()) + " lv " + std::to_string(e.lv_before) +
                           "/" + std::to_string(e.lv()) + " count " +
                           std::to_string(e.count_before) + "/" + std::to_string(e.count) + " new " +
@@ -260,12 +259,12 @@ void SkillManager::LogGotSkillInfo() {
 
 void SkillManager::UnlockAllSkills() {
     EnsureLoaded("UnlockAllSkills");
-    for (auto& s : _skillData.skills) s->count = 1;
+    for (auto& s : _skillData->skills) s->count = 1;
 }
 
 void SkillManager::ResetAllSkills() {
     EnsureLoaded("ResetAllSkills");
-    for (auto& s : _skillData.skills) s->count = s->id == kStarterSkillId ? 1 : 0;
+    for (auto& s : _skillData->skills) s->count = s->id == kStarterSkillId ? 1 : 0;
 }
 
 SkillTemplatePtr SkillManager::GetAISkill() {
@@ -296,11 +295,11 @@ float SkillManager::CooldownByLevel(int lv, float baseCooldown) {
 }
 
 bool SkillManager::tutorialPassed() {
-    return _tutorialFlag.Get();
+    return _tutorialFlag->Get();
 }
 
 void SkillManager::SetTutorialPassed(bool passed) {
-    _tutorialFlag.Set(passed);
+    _tutorialFlag->Set(passed);
 }
 
 }  // namespace gameplay

@@ -1,6 +1,7 @@
 // The skill catalogue the player owns cards of, the skill gacha and its level, the card
 // counts that set skill levels, the level scaling of skill numbers, and the bots' skills.
-// Static state: Load once at start-up (after coins and stats); Save after each spin,
+// Static facade over the run's state (engine::PerRun): Load once at start-up (after coins
+// and stats); Save after each spin,
 // reward and skill screen exit. The catalogue and gacha state live in "skill_data.json"
 // in the app data folder; the shipped catalogue is the resource "Data/skill_data".
 //
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/per_run.h"
 #include "progression/skill_info.h"
 #include "progression/skill_template.h"
 #include "progression/stored_values.h"
@@ -32,16 +34,25 @@ class SkillManager {
     static constexpr std::string_view shippedCatalogue = "Data/skill_data";
     static constexpr std::string_view key_tutorialPassed = "skill_tutorialPassed";
 
+    // One run's state, in the live engine.
+    struct RunData {
+        std::array<float, 3> gachaChance = {100.f, 0.f, 0.f};
+        SkillData skillData;
+        bool loaded = false;
+        stored_values::CachedFlag tutorialFlag{key_tutorialPassed};
+        std::vector<SkillInfo::LastUpdatedInfo> lastGotSkillList;
+    };
+
     // Thresholds of one ordinary draw; entries 1 and 2 are rewritten before each draw.
-    static inline std::array<float, 3> gachaChance = {100.f, 0.f, 0.f};
+    static constexpr engine::RunField<RunData, &RunData::gachaChance> gachaChance{};
 
     // Data ----------------------------------------------------------------------------
     static bool isLoaded() { return _loaded; }
     static const SkillData& skillData() { return _skillData; }
-    static int totalSkills() { return static_cast<int>(_skillData.skills.size()); }
-    static const std::vector<SkillInfoPtr>& skillList() { return _skillData.skills; }
-    static int gachaLv() { return _skillData.gacha_lv; }
-    static int gachaCount() { return _skillData.gacha_count; }
+    static int totalSkills() { return static_cast<int>(_skillData->skills.size()); }
+    static const std::vector<SkillInfoPtr>& skillList() { return _skillData->skills; }
+    static int gachaLv() { return _skillData->gacha_lv; }
+    static int gachaCount() { return _skillData->gacha_count; }
     // Spins needed at the current gacha level: lv x (lv + 4).
     static int gachaNextLevelUp() { return gachaLv() * (gachaLv() + 4); }
     // What the last spin or reward gave (memory only).
@@ -117,10 +128,10 @@ class SkillManager {
     static void AddToLastGotSkillList(int id, int amount);
     static void EnsureLoaded(std::string_view operation);
 
-    static SkillData _skillData;  // defined in the .cpp: the nested type must be complete
-    static inline bool _loaded = false;
-    static inline stored_values::CachedFlag _tutorialFlag{key_tutorialPassed};
-    static inline std::vector<SkillInfo::LastUpdatedInfo> _lastGotSkillList;
+    static constexpr engine::RunField<RunData, &RunData::skillData> _skillData{};
+    static constexpr engine::RunField<RunData, &RunData::loaded> _loaded{};
+    static constexpr engine::RunField<RunData, &RunData::tutorialFlag> _tutorialFlag{};
+    static constexpr engine::RunField<RunData, &RunData::lastGotSkillList> _lastGotSkillList{};
 };
 
 }  // namespace gameplay

@@ -49,11 +49,11 @@ void StatManager::SetAiLV(int value) {
 }
 
 bool StatManager::tutorialPassed() {
-    return _tutorialFlag.Get();
+    return _tutorialFlag->Get();
 }
 
 void StatManager::SetTutorialPassed(bool passed) {
-    _tutorialFlag.Set(passed);
+    _tutorialFlag->Set(passed);
 }
 
 void StatManager::Load() {
@@ -66,10 +66,12 @@ void StatManager::Load() {
     lvWeight = LoadLevel(key_lvWeight);
     lvCritical = LoadLevel(key_lvCritical);
     lvStamina = LoadLevel(key_lvStamina);
-    _tutorialFlag.Forget();  // a fresh start reads the flag again
+    _tutorialFlag->Forget();  // a fresh start reads the flag again
 }
 
 void StatManager::Save() {
+    // One commit: a crash mid-save leaves all old or all new values, never a mix.
+    engine::PlayerPrefs::Transaction transaction;
     Save(key_playCount, playCount);
     Save(key_aiLV, _aiLV);
     Save(key_lvAttack, lvAttack);

@@ -1,7 +1,8 @@
 // The player's stat upgrade levels and the stats records built from them; the bots' stats,
 // reaction times and displayed battle points by league; the app-start counter, the ranked
 // win counter and the stats tutorial flag. Static state, loaded once at start-up (after
-// the ladder, so aiLV sees the league) and saved after each upgrade and ranked win.
+// the ladder, so aiLV sees the league) and saved after each upgrade and ranked win. The
+// state is the run's (engine::PerRun), behind these static names.
 //
 // Sections: stats record, constants, state, storage, formulas, upgrades, player and bots.
 #pragma once
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "engine/core/per_run.h"
 #include "progression/stored_values.h"
 
 namespace gameplay {
@@ -48,16 +50,31 @@ class StatManager {
     static constexpr std::string_view key_lvStamina = "lvStamina";
     static constexpr std::string_view key_tutorialPassed = "stat_tutorialPassed";
 
-    // State ---------------------------------------------------------------------------
-    static inline int playCount = 0;  // app starts; 0 = first start (tutorial battle)
-    static inline int lvAttack = 1;
-    static inline int lvDefense = 1;
-    static inline int lvAttackImpact = 1;
-    static inline int lvWeight = 1;
-    static inline int lvCritical = 1;  // saved and loaded, never raised
-    static inline int lvStamina = 1;
+    // State (one run's, in the live engine) ------------------------------------------
+    struct RunData {
+        int playCount = 0;
+        int lvAttack = 1;
+        int lvDefense = 1;
+        int lvAttackImpact = 1;
+        int lvWeight = 1;
+        int lvCritical = 1;
+        int lvStamina = 1;
+        int aiLV = 1;
+        engine::Event<const std::string&> event_StatUp;
+        stored_values::CachedFlag tutorialFlag{key_tutorialPassed};
+    };
+    template <auto Member>
+    using Field = engine::RunField<RunData, Member>;
+
+    static constexpr Field<&RunData::playCount> playCount{};  // app starts; 0 = first start
+    static constexpr Field<&RunData::lvAttack> lvAttack{};
+    static constexpr Field<&RunData::lvDefense> lvDefense{};
+    static constexpr Field<&RunData::lvAttackImpact> lvAttackImpact{};
+    static constexpr Field<&RunData::lvWeight> lvWeight{};
+    static constexpr Field<&RunData::lvCritical> lvCritical{};  // saved and loaded, never raised
+    static constexpr Field<&RunData::lvStamina> lvStamina{};
     // Raised with "Attack" or "Defense" after an upgrade.
-    static inline engine::Event<const std::string&> event_StatUp;
+    static constexpr engine::RunEvent<RunData, &RunData::event_StatUp> event_StatUp{};
 
     // Ranked win counter; the setter forces 1 while the player is in league 1.
     static int aiLV() { return _aiLV; }
@@ -70,7 +87,7 @@ class StatManager {
     // Storage -------------------------------------------------------------------------
     // Reads every counter and level; odd stored values are clamped with a warning.
     static void Load();
-    // Writes playCount, aiLV and the six levels.
+    // Writes playCount, aiLV and the six levels in one durable commit.
     static void Save();
     static void Save(std::string_view key, int value);
 
@@ -100,8 +117,8 @@ class StatManager {
   private:
     static Stats AIStatsLevel(int atkLv, int defLv);
 
-    static inline int _aiLV = 1;
-    static inline stored_values::CachedFlag _tutorialFlag{key_tutorialPassed};
+    static constexpr Field<&RunData::aiLV> _aiLV{};
+    static constexpr Field<&RunData::tutorialFlag> _tutorialFlag{};
 };
 
 }  // namespace gameplay

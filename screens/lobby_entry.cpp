@@ -2,9 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "game/game_manager.h"
+#include "presentation/simple_menu.h"
+#include "progression/game_flow.h"
 #include "progression/rank_manager.h"
-#include "screens/simple_menu.h"
 
 namespace gameplay {
 
@@ -27,7 +27,7 @@ void LobbyEntry::Start() {
 }
 
 void LobbyEntry::OnPressPlay() {
-    if (GameManager* gm = GameManager::Instance()) gm->GoToRankedMode();
+    if (GameFlow* flow = GameFlow::For("play ranked")) flow->GoToRankedMode();
 }
 
 int LobbyEntry::freePlayTopLeague() {
@@ -41,7 +41,7 @@ void LobbyEntry::OnSelectFreePlay(int league) {
                              std::to_string(freePlayTopLeague()));
         return;
     }
-    if (GameManager* gm = GameManager::Instance()) gm->GoToFreePlaylMode(league);
+    if (GameFlow* flow = GameFlow::For("free play")) flow->GoToFreePlaylMode(league);
 }
 
 }  // namespace gameplay

@@ -20,6 +20,7 @@ StagePlatform& StagePlatform::Create(engine::World& w, engine::Transform* parent
                                      const glm::vec3& size) {
     engine::GameObject& go = w.CreateObject(name, parent);
     go.SetLayer(stage_layers::kLayerGround);
+    go.SetTag("Platform");  // bots look for platforms to hop to by this tag
     go.transform().SetLocalPosition(position);
     auto& platform = go.AddComponent<StagePlatform>();
     // The slot's position is the top surface: fighters stand at it, traps sit on it.

@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/per_run.h"
+
 namespace engine {
 namespace {
 
-std::function<DateTime()>& ClockOverride() {
-    static std::function<DateTime()> clock;  // tests replace the wall clock
-    return clock;
-}
+// Tests replace the wall clock for one run (one engine).
+struct ClockOverride {
+    std::function<DateTime()> clock;
+};
 
 // Days since 0001-01-01 for a proleptic Gregorian date (H. Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -57,12 +59,12 @@ DateTime DateTime::SystemNow() {
 }
 
 DateTime DateTime::Now() {
-    auto& clock = ClockOverride();
-    return clock ? clock() : SystemNow();
+    const ClockOverride* o = PerRun<ClockOverride>::Find();
+    return o && o->clock ? o->clock() : SystemNow();
 }
 
 void DateTime::SetClock(std::function<DateTime()> clock) {
-    ClockOverride() = std::move(clock);
+    PerRun<ClockOverride>::Get().clock = std::move(clock);
 }
 
 int DateTime::year() const {

@@ -29,7 +29,8 @@ class DateTime {
                               int second = 0);
     // Now from the engine clock (see SetClock).
     static DateTime Now();
-    // Replaces the clock (tests); an empty function restores the system clock.
+    // Replaces the clock for the live engine's run (tests); an empty function restores the
+    // system clock. Needs a live engine; the next engine starts on the system clock.
     static void SetClock(std::function<DateTime()> clock);
     static DateTime SystemNow();
 

@@ -1,10 +1,10 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <thread>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/storage/files.h"
@@ -21,7 +21,7 @@ uint64_t NowMicros() {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    assert(!g_current && "only one Engine may live at a time");
+    DASHFALL_ASSERT(!g_current, "no other live Engine (one engine lives at a time)");
     g_current = this;
     ObjectStore::SetCurrent(&store_);
     random::InitState(config_.seed);
@@ -31,7 +31,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR) : config_.assetDir;
     log::SetFile(dataDir_ / "dashfall.log");
     world_ = std::make_unique<World>();
-    AddSubsystem(std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite"));
+    AddSubsystem(std::make_unique<PreferenceStore>(
+        config_.inMemoryPreferences ? std::filesystem::path(PreferenceStore::kInMemory)
+                                    : dataDir_ / "prefs.sqlite"));
     if (config_.installPlatform) InstallPlatform(*this);
     lastTicks_ = NowMicros();
 }
@@ -39,6 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 Engine::~Engine() {
     world_->DestroyAll();
     world_.reset();
+    // The run's state outlives the objects (their OnDestroy may still reach it) and goes
+    // before the platform subsystems.
+    runState_.Clear();
     // Subsystems go in reverse order of addition (renderer before window, etc.).
     while (!subsystems_.empty()) subsystems_.pop_back();
     log::SetFile({});
@@ -47,7 +52,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no live Engine");
+    DASHFALL_ASSERT(g_current, "a live Engine (Engine::Current() called outside its lifetime)");
     return *g_current;
 }
 

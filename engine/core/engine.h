@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/time.h"
@@ -38,6 +39,9 @@ struct EngineConfig {
     int windowHeight = 720;
     std::string title = "Dashfall";
     bool installPlatform = true;  // add the platform subsystems (tests may skip)
+    // Preferences in memory only (PreferenceStore::kInMemory): nothing is read from or
+    // written to the data folder's store (tests, simulated runs).
+    bool inMemoryPreferences = false;
 };
 
 class Engine {
@@ -47,7 +51,7 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();  // asserts that an engine lives
+    static Engine& Current();  // DASHFALL_ASSERTs that an engine lives
     static Engine* TryCurrent();
 
     // Loop -----------------------------------------------------------------------
@@ -67,6 +71,8 @@ class Engine {
     SceneManager& scenes() { return scenes_; }
     TimeState& time() { return time_; }
     ObjectStore& store() { return store_; }
+    // This run's state (engine::PerRun, engine/core/per_run.h); gone with the engine.
+    RunState& runState() { return runState_; }
     const EngineConfig& config() const { return config_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
@@ -97,6 +103,7 @@ class Engine {
     TimeState time_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    RunState runState_;  // after the subsystems: destroyed before them
     std::unique_ptr<World> world_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
@@ -91,7 +92,8 @@ PreferenceStore::~PreferenceStore() = default;
 bool PreferenceStore::Open() {
     db_ = std::make_unique<Db>();
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (file_ != kInMemory && file_.has_parent_path())
+        std::filesystem::create_directories(file_.parent_path(), ec);
     if (sqlite3_open_v2(file_.c_str(), &db_->handle,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
@@ -181,7 +183,32 @@ void PreferenceStore::DeleteAll() {
     if (db_ && db_->handle) Exec(db_->handle, "DELETE FROM prefs");
 }
 
+void PreferenceStore::Begin() {
+    if (depth_++ > 0 || !db_ || !db_->handle) return;
+    // IMMEDIATE: take the write lock now, so the commit cannot fail on a reader's lock.
+    if (!Exec(db_->handle, "BEGIN IMMEDIATE"))
+        log::Warning("[prefs] no transaction; the writes of this save commit one by one");
+}
+
+void PreferenceStore::Commit() {
+    DASHFALL_ASSERT(depth_ > 0, "a Commit matching an earlier Begin");
+    if (--depth_ > 0 || !db_ || !db_->handle) return;
+    if (sqlite3_get_autocommit(db_->handle)) return;  // Begin failed: nothing is open
+    if (!Exec(db_->handle, "COMMIT")) {
+        Exec(db_->handle, "ROLLBACK");
+        log::Warning("[prefs] a save could not be committed; the previous values are kept");
+    }
+}
+
 // Facade ------------------------------------------------------------------------
+
+PlayerPrefs::Transaction::Transaction() : store_(Store()) {
+    if (store_) store_->Begin();
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+    if (store_) store_->Commit();
+}
 
 PreferenceStore* PlayerPrefs::Store() {
     Engine* e = Engine::TryCurrent();

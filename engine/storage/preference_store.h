@@ -1,7 +1,12 @@
 // Key-value preference store on SQLite (a file in the app data folder). Int, float and
 // string values; reading a key of another type gives the default. Every write is its own
-// durable transaction. A database that cannot be opened or fails its integrity check is
-// moved aside (kept for inspection) with a warning and a fresh one is started.
+// durable transaction, unless it happens inside a transaction scope (Begin/Commit, or
+// PlayerPrefs::Transaction): then the scope's writes become durable together at its end,
+// all or nothing. A database that cannot be opened or fails its integrity check is moved
+// aside (kept for inspection) with a warning and a fresh one is started.
+//
+// The in-memory twin (file kInMemory, or EngineConfig::inMemoryPreferences) behaves the
+// same and touches no disk: for tests and simulated runs.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -15,6 +20,8 @@ namespace engine {
 
 class PreferenceStore final : public Subsystem {
   public:
+    static constexpr const char* kInMemory = ":memory:";
+
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore() override;
 
@@ -27,6 +34,12 @@ class PreferenceStore final : public Subsystem {
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+
+    // Transaction scope: Begin/Commit pairs nest; the outermost Commit makes every write
+    // since the outermost Begin durable at once. A crash before that keeps none of them.
+    void Begin();
+    void Commit();
+    bool inTransaction() const { return depth_ > 0; }
 
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged database was moved at open (empty when it was fine).
@@ -43,6 +56,7 @@ class PreferenceStore final : public Subsystem {
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
     std::unique_ptr<Db> db_;
+    int depth_ = 0;  // open transaction scopes
 };
 
 // Static facade over the live engine's store (the game's "PlayerPrefs"). Safe to call
@@ -60,6 +74,19 @@ class PlayerPrefs {
     static void DeleteAll();
     static void Save() {}  // every write is already durable
     static PreferenceStore* Store();
+
+    // Groups the writes made during its lifetime into one durable commit on the live
+    // engine's store (all or nothing; scopes nest). Without an engine it does nothing.
+    class Transaction {
+      public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        PreferenceStore* store_;
+    };
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ sdk::Mediation& Sdk() {
     return sdk::Platform::Get().mediation();
 }
 
-void UnsubscribeAll(sdk::AdEvents& e, const void* owner) {
+void UnsubscribeAll(sdk::AdEvents& e, const engine::Object* owner) {
     e.loaded.UnsubscribeOwner(owner);
     e.loadFailed.UnsubscribeOwner(owner);
     e.displayed.UnsubscribeOwner(owner);

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 #include "services/adz/adz_id.h"
 
 namespace engine {
@@ -52,12 +53,16 @@ class Adz final : public engine::Component {
     static bool IsRewaredAdAvailable();
     // When true no interstitial is shown. Written by the game controller on its first
     // frame; goes back to false with the facade at the end of a run.
-    static inline bool noInterstitialAd = false;
+    struct RunData {
+        bool noInterstitialAd = false;
+        AdzID id_max;
+    };
+    static constexpr engine::RunField<RunData, &RunData::noInterstitialAd> noInterstitialAd{};
     // The mediation ad unit ids, read from kIdResource when the facade is created.
-    static inline AdzID id_max;
-    static const std::string& id_maxBanner() { return id_max.banner(); }
-    static const std::string& id_maxInterstitial() { return id_max.interstitial(); }
-    static const std::string& id_maxRewarded() { return id_max.rewarded(); }
+    static constexpr engine::RunField<RunData, &RunData::id_max> id_max{};
+    static const std::string& id_maxBanner() { return id_max->banner(); }
+    static const std::string& id_maxInterstitial() { return id_max->interstitial(); }
+    static const std::string& id_maxRewarded() { return id_max->rewarded(); }
     // Seconds before reloading after `attempt` consecutive failures: 2^min(6, attempt).
     static float RetryDelaySeconds(int attempt);
 

@@ -16,13 +16,13 @@ void AdzPrebid::Awake() {
 void AdzPrebid::Init() {
     id_prebid = AdzID::Load(kIdResource);
     sdk::Prebid& sdk = sdk::Platform::Get().prebid();
-    sdk.Initialize(id_prebid.appID());
+    sdk.Initialize(id_prebid->appID());
     sdk.SetAdNetwork(sdk::Mediation::kProviderName);
     sdk.SetTestMode(true);
     sdk.SetLogging(true);
-    engine::log::Info("[adz] prebid app " + MaskKey(id_prebid.appID()) + ", banner '" +
-                      id_prebid.banner() + "', interstitial '" + id_prebid.interstitial() +
-                      "', rewarded '" + id_prebid.rewarded() + "'");
+    engine::log::Info("[adz] prebid app " + MaskKey(id_prebid->appID()) + ", banner '" +
+                      id_prebid->banner() + "', interstitial '" + id_prebid->interstitial() +
+                      "', rewarded '" + id_prebid->rewarded() + "'");
 }
 
 bool AdzPrebid::isInitialized() const {
@@ -31,7 +31,7 @@ bool AdzPrebid::isInitialized() const {
 }
 
 void AdzPrebid::RequestBanner(std::function<void()> callBack) {
-    bannerAdRequest = sdk::Platform::Get().prebid().MakeBannerRequest(id_prebid.banner(),
+    bannerAdRequest = sdk::Platform::Get().prebid().MakeBannerRequest(id_prebid->banner(),
                                                                       kBannerWidth, kBannerHeight);
     Run(bannerAdRequest, &AdzPrebid::bannerAdRequest, maxBannerAdId, std::move(callBack));
 }
@@ -43,7 +43,7 @@ void AdzPrebid::RequestInterstitialVideo(std::function<void()> callBack) {
     }
     isFirstVideoInterstitialRequest = false;
     interstitialVideoAdRequest = sdk::Platform::Get().prebid().MakeVideoRequest(
-        id_prebid.interstitial(), kVideoWidth, kVideoHeight);
+        id_prebid->interstitial(), kVideoWidth, kVideoHeight);
     Run(interstitialVideoAdRequest, &AdzPrebid::interstitialVideoAdRequest, maxInterstitialAdId,
         std::move(callBack));
 }
@@ -55,7 +55,7 @@ void AdzPrebid::RequestRewardedVideo(std::function<void()> callBack) {
     }
     isFirstRewardedVideoRequest = false;
     rewardedVideoAdRequest = sdk::Platform::Get().prebid().MakeVideoRequest(
-        id_prebid.rewarded(), kVideoWidth, kVideoHeight);
+        id_prebid->rewarded(), kVideoWidth, kVideoHeight);
     Run(rewardedVideoAdRequest, &AdzPrebid::rewardedVideoAdRequest, maxVideoAdId,
         std::move(callBack));
 }

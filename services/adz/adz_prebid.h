@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/per_run.h"
 #include "services/adz/adz_id.h"
 #include "services/platform/prebid_sdk.h"
 
@@ -21,7 +22,10 @@ class AdzPrebid final : public engine::Component {
     static constexpr int kVideoWidth = 320, kVideoHeight = 480;   // pixels
 
     // The pre-bid SDK's application id and slot ids, read by Init().
-    static inline AdzID id_prebid;
+    struct RunData {
+        AdzID id_prebid;
+    };
+    static constexpr engine::RunField<RunData, &RunData::id_prebid> id_prebid{};
 
     // Mediation unit ids, copied from Adz when the component is added.
     std::string maxBannerAdId;

@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
 #include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
 #include "services/analytics/analytics_utils.h"
-#include "services/platform/per_run.h"
 
 namespace vantro::analytics {
 namespace {
@@ -48,7 +48,7 @@ void LoadCounters(CatalogState& s) {
 // The counters, loaded before their first change in a run even when analytics never
 // started: an all-time count is never overwritten from zero.
 CatalogState& Counters() {
-    CatalogState& s = sdk::PerRun<CatalogState>::Get();
+    CatalogState& s = engine::PerRun<CatalogState>::Get();
     if (!s.loaded) LoadCounters(s);
     return s;
 }
@@ -97,7 +97,7 @@ void AnalyticsEventManager::init() {
 }
 
 bool AnalyticsEventManager::ready() {
-    const CatalogState* s = sdk::PerRun<CatalogState>::Find();
+    const CatalogState* s = engine::PerRun<CatalogState>::Find();
     return s && s->ready;
 }
 

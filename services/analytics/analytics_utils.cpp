@@ -21,11 +21,11 @@ struct RunState {
 };
 
 RunState* State() {
-    return sdk::PerRun<RunState>::Find();
+    return engine::PerRun<RunState>::Find();
 }
 
 void OnDependencies(sdk::DependencyStatus status) {
-    RunState& state = sdk::PerRun<RunState>::Get();
+    RunState& state = engine::PerRun<RunState>::Get();
     state.starting = false;
     engine::log::Info("[analytics] dependency status: " + std::string(sdk::ToString(status)));
     if (status != sdk::DependencyStatus::Available) {
@@ -50,7 +50,7 @@ void OnDependencies(sdk::DependencyStatus status) {
 }  // namespace
 
 void AnalyticsUtils::Init() {
-    RunState& state = sdk::PerRun<RunState>::Get();
+    RunState& state = engine::PerRun<RunState>::Get();
     if (state.ready || state.starting) return;
     state.starting = true;
     engine::log::Info("[analytics] checking dependencies");

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 
 namespace gameplay::utils {
 
@@ -24,7 +25,10 @@ class GameNotification final : public engine::Component {
     static GameNotification* instance() { return instance_.Get(); }
     // True once the permission was asked for and the channel registered; stays true for
     // the rest of the run.
-    static inline bool ready = false;
+    struct RunData {
+        bool ready = false;
+    };
+    static constexpr engine::RunField<RunData, &RunData::ready> ready{};
 
     // Schedules `msg` for `fireTime` (local time) on the channel and stores its number under
     // `noti_id`. An id already pending stays pending; only the newer number is kept.

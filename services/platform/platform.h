@@ -13,8 +13,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 #include "services/platform/ad_presentation.h"
-#include "services/platform/per_run.h"
 #include "services/platform/service_settings.h"
 
 namespace sdk {
@@ -37,9 +37,9 @@ class Platform {
     Platform& operator=(const Platform&) = delete;
 
     // The live engine's services, made on first use.
-    static Platform& Get() { return PerRun<Platform>::Get(); }
+    static Platform& Get() { return engine::PerRun<Platform>::Get(); }
     // Null until something has used the services in this run.
-    static Platform* Find() { return PerRun<Platform>::Find(); }
+    static Platform* Find() { return engine::PerRun<Platform>::Find(); }
 
     // Settings -------------------------------------------------------------------
     const ServiceSettings& settings() const { return settings_; }

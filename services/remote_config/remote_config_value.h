@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/json.h"
 #include "engine/core/object.h"
+#include "engine/core/per_run.h"
 
 namespace vantro::analytics {
 
@@ -32,12 +33,18 @@ class RemoteConfigValue final : public engine::Component {
 
     // Shared state -------------------------------------------------------------------
     static RemoteConfigValue* instance() { return instance_.Get(); }
+    struct RunData {
+        bool ready = false;
+        int interstitial_ad_timing = default_interstitial_ad_timing;
+        int test_param = default_test_param;
+    };
     // True once remote values were fetched and activated in this run.
-    static inline bool ready = false;
+    static constexpr engine::RunField<RunData, &RunData::ready> ready{};
     // The service's current values, as 64-bit integers cut to 32 bits. Read them only
     // while `ready`; before, use the defaults.
-    static inline int interstitial_ad_timing = default_interstitial_ad_timing;
-    static inline int test_param = default_test_param;
+    static constexpr engine::RunField<RunData, &RunData::interstitial_ad_timing>
+        interstitial_ad_timing{};
+    static constexpr engine::RunField<RunData, &RunData::test_param> test_param{};
 
     // The defaults handed to the service.
     std::map<std::string, engine::Json> defaults;

@@ -1,6 +1,8 @@
 // Events raised while listeners change, and single-scene loads with kept objects.
 #include <gtest/gtest.h>
 
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "tests/support/headless.h"
@@ -28,7 +30,9 @@ TEST(EventTest, SubscribeUnsubscribeWhileRaising) {
     EXPECT_FALSE(ev.HasListeners());
 }
 
-TEST(EventTest, ListenerRemovingItselfAndOwnerGroups) {
+using EventOwnerTest = HeadlessTest;
+
+TEST_F(EventOwnerTest, ListenerRemovingItselfAndOwnerGroups) {
     engine::Event<> ev;
     int a = 0, b = 0;
     engine::ListenerId self = 0;
@@ -36,7 +40,7 @@ TEST(EventTest, ListenerRemovingItselfAndOwnerGroups) {
         ++a;
         ev.Unsubscribe(self);
     });
-    int owner;
+    auto& owner = world().CreateObject("owner");
     ev.Subscribe([&] { ++b; }, &owner);
     ev.Subscribe([&] { ++b; }, &owner);
     ev.Raise();
@@ -45,6 +49,60 @@ TEST(EventTest, ListenerRemovingItselfAndOwnerGroups) {
     EXPECT_EQ(b, 4);
     ev.UnsubscribeOwner(&owner);
     EXPECT_EQ(ev.ListenerCount(), 0u);
+}
+
+// A component that subscribes with a pointer to itself and never unsubscribes.
+struct ForgetfulListener : engine::Component {
+    explicit ForgetfulListener(engine::Event<int>* e) : ev(e) {}
+    engine::Event<int>* ev;
+    std::vector<int> seen;
+    void Awake() override {
+        ev->Subscribe([this](int v) { seen.push_back(v); }, this);
+    }
+};
+
+TEST_F(EventOwnerTest, ListenerOfADestroyedOwnerIsSkippedAndDropped) {
+    engine::Event<int> ev;
+    int others = 0;
+    ev.Subscribe([&](int) { ++others; });  // no owner: lives as long as the event
+    auto& kept = world().CreateObject("keeper").AddComponent<ForgetfulListener>(&ev);
+    auto& doomed = world().CreateObject("doomed");
+    doomed.AddComponent<ForgetfulListener>(&ev);
+    ASSERT_EQ(ev.ListenerCount(), 3u);
+    ev.Raise(1);
+    world().Destroy(doomed);
+    eng().Step();  // the destroy happens at the end of the frame
+    EXPECT_EQ(ev.ListenerCount(), 2u) << "the dead owner's listener no longer counts";
+    ev.Raise(2);  // the sanitizer build fails here if a dead listener runs
+    EXPECT_EQ(kept.seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(others, 2);
+}
+
+TEST(EventTest, ListenersOfAFinishedEngineAreDropped) {
+    engine::Event<> ev;  // outlives both engines, like a static event
+    int calls = 0;
+    auto dir = testsupport::MakeTempDir("event");
+    {
+        engine::EngineConfig config;
+        config.dataDir = dir;
+        config.installPlatform = false;
+        engine::Engine first(config);
+        auto& owner = first.world().CreateObject("owner");
+        ev.Subscribe([&] { ++calls; }, &owner);
+        ev.Raise();
+    }
+    ev.Raise();  // no engine at all: the owner is gone
+    {
+        engine::EngineConfig config;
+        config.dataDir = dir;
+        config.installPlatform = false;
+        engine::Engine second(config);
+        second.world().CreateObject("someone else");  // may take the same slot
+        ev.Raise();
+        EXPECT_EQ(ev.ListenerCount(), 0u);
+    }
+    EXPECT_EQ(calls, 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(EventTest, ListenerGrowingTheListWhileRunningKeepsItsState) {

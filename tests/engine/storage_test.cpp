@@ -121,7 +121,9 @@ TEST(DateTimeTest, RejectsMalformedText) {
     }
 }
 
-TEST(DateTimeTest, DifferencesAndInjectedClock) {
+using InjectedClockTest = HeadlessTest;
+
+TEST_F(InjectedClockTest, DifferencesAndInjectedClock) {
     const DateTime a = DateTime::FromCivil(2026, 12, 31, 22, 0, 0);
     const DateTime b = a.AddHours(25);
     EXPECT_EQ(b.ToString(), "01/01/2027 23:00:00");
@@ -130,6 +132,10 @@ TEST(DateTimeTest, DifferencesAndInjectedClock) {
     EXPECT_EQ(DateTime::Now(), a);
     DateTime::SetClock({});
     EXPECT_GT(DateTime::Now().year(), 2000);
+    // The injected clock is the run's: the next engine is back on the system clock.
+    DateTime::SetClock([a] { return a; });
+    StartEngine();
+    EXPECT_NE(DateTime::Now(), a);
 }
 
 }  // namespace

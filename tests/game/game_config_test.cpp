@@ -5,9 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/haptics/vibration.h"
 #include "engine/storage/preference_store.h"
-#include "game/game_play_manager.h"
 #include "game/game_setting.h"
 #include "presentation/audio_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "progression/stat_manager.h"
 #include "tests/support/headless.h"
@@ -32,7 +32,6 @@ class ConfigTest : public testsupport::HeadlessTest {
     }
     void SetUp() override {
         HeadlessTest::SetUp();
-        GamePlayManager::ResetForNewRun();
         RankManager::LoadData();
         StatManager::Load();
     }

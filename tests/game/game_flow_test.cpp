@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes.h"
 #include "battle/game_play.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
@@ -19,9 +20,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
-#include "game/game_play_manager.h"
-#include "game/scenes.h"
+#include "progression/coin_manager.h"
 #include "progression/daily_reward_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
@@ -60,17 +61,12 @@ class FlowTest : public testsupport::HeadlessTest {
     }
     void TearDown() override {
         engine::log::RemoveListener(listener_);
-        engine::DateTime::SetClock({});
         HeadlessTest::TearDown();
     }
 
-    // What a fresh process starts from: statics at their launch values, scenes registered,
-    // services steered for a quick offline start.
+    // A fresh engine is a fresh process (its run state starts at the launch values); here
+    // the scenes are registered and the services steered for a quick offline start.
     void NewRun(float adInitDelay = 0.f) {
-        GamePlayManager::ResetForNewRun();
-        GameManager::_prevSceneIndex = 0;
-        GamePlay::RestartGamePlay = false;
-        vantro::analytics::RemoteConfigValue::ready = false;
         gameplay::RegisterGameScenes(eng());
         sdk::ServiceSettings settings;
         settings.ads.initDelaySeconds = adInitDelay;
@@ -115,11 +111,29 @@ class FlowTest : public testsupport::HeadlessTest {
         gameplay::SkillManager::SetTutorialPassed(true);
         gameplay::StatManager::SetTutorialPassed(true);
     }
-    // Ends the live ranked battle and takes the ranking screen's choice.
-    void FinishRankedBattle(bool win, bool toLobby) {
+    // Ends the live battle at once (the debug tools' way), with no retry for a loss.
+  public:
+    static void EndBattle(bool win) {
         ASSERT_NE(GamePlay::Instance(), nullptr);
-        GamePlay::Instance()->EndBattle(win);
-        GamePlay::Instance()->ShowSummary(toLobby);
+        GamePlay* g = GamePlay::Instance();
+        if (win) {
+            g->debug_win();
+        } else {
+            g->retryAmount = 0;
+            g->debug_lose();
+        }
+        ASSERT_TRUE(g->isGameOver());
+    }
+
+  protected:
+    // Ends the live ranked battle, takes the coins and the ranking screen's choice.
+    void FinishRankedBattle(bool win, bool toLobby) {
+        EndBattle(win);
+        GamePlay::Instance()->ShowSummary();
+        if (toLobby)
+            GameManager::Instance()->NextToLobby();
+        else
+            GameManager::Instance()->NextBattle();
     }
     // Runs until the facade has an interstitial loaded and ready to show.
     bool RunUntilInterstitialLoaded() {
@@ -202,7 +216,7 @@ TEST_F(FlowTest, NextSceneIndexIsHonoured) {
 
 TEST_F(FlowTest, LaterLaunchGoesToTheLobby) {
     Launch();
-    GamePlay::Instance()->EndBattle(true);  // tutorial over: straight into the first ranked
+    EndBattle(true);  // tutorial over: straight into the first ranked
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
     EXPECT_FALSE(GamePlayManager::isTutorial);
     EXPECT_EQ(GamePlayManager::totalPlayers, 4);
@@ -233,13 +247,13 @@ TEST_F(FlowTest, RankedLossKeepsAiLevelAndWinRaisesIt) {
     GameManager* gm = GameManager::Instance();
     gm->GoToRankedMode();
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
-    GamePlay::Instance()->EndBattle(false);
-    gm->OnGamePlayEnded(false);
+    EndBattle(false);
+    GamePlay::Instance()->ShowSummary();
     EXPECT_EQ(gameplay::StatManager::aiLV(), 4);
     gm->GoToRankedMode();
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
-    GamePlay::Instance()->EndBattle(true);
-    gm->OnGamePlayEnded(true);
+    EndBattle(true);
+    GamePlay::Instance()->ShowSummary();
     EXPECT_EQ(gameplay::StatManager::aiLV(), 5);
     EXPECT_EQ(PlayerPrefs::GetInt("lvAIBaseStats"), 5);
 }
@@ -325,7 +339,8 @@ TEST_F(FlowTest, FreePlayShowsAnInterstitialBeforeEveryBattle) {
     EXPECT_EQ(GamePlayManager::play_league(), 2);
     EXPECT_EQ(GamePlayManager::totalPlayers, 4);
     // Free play ends back in the lobby without reporting a ranked battle.
-    GamePlay::Instance()->EndBattle(true);
+    EndBattle(true);
+    GamePlay::Instance()->FreePlayEnd(false);
     ASSERT_TRUE(RunUntilLoaded("Lobby"));
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 0);
     EXPECT_EQ(GameManager::Instance()->currentState, GameManager::GameState::Lobby);
@@ -432,6 +447,33 @@ TEST_F(FlowTest, DeletePlayerDataClearsStoreAndSkillFile) {
     EXPECT_NE(Find("[gm] DeletePlayerData"), nullptr);
 }
 
+TEST_F(FlowTest, DeletePlayerDataLeavesAFreshGameInMemory) {
+    using namespace gameplay;
+    PlayerPrefs::SetInt("playCount", 5);
+    PlayerPrefs::SetInt("totalCoins", 9000);
+    PlayerPrefs::SetInt("you_league", 4);
+    PlayerPrefs::SetInt("you_rank_points", 1800);
+    PlayerPrefs::SetInt("lvAttack", 7);
+    Launch();
+    PassTutorials();
+    const int shippedCards = SkillManager::GetSkillInfo(1002)->count;
+    SkillManager::GotSkill(1002, 40);
+    ASSERT_EQ(CoinManager::totalCoins(), 9000);
+    ASSERT_EQ(RankManager::youLeague(), 4);
+
+    GameManager::Instance()->DeletePlayerData();
+    EXPECT_EQ(CoinManager::totalCoins(), CoinManager::startCoins);
+    EXPECT_EQ(RankManager::youLeague(), 1);
+    EXPECT_EQ(RankManager::youRankPoints, RankManager::startRankPoints);
+    EXPECT_EQ(StatManager::lvAttack, 1);
+    EXPECT_EQ(StatManager::playCount, 0) << "the next ranked battle is the tutorial again";
+    EXPECT_FALSE(SkillManager::tutorialPassed());
+    EXPECT_FALSE(StatManager::tutorialPassed());
+    EXPECT_EQ(SkillManager::GetSkillInfo(1002)->count, shippedCards);
+    GameManager::Instance()->GoToRankedMode();
+    EXPECT_TRUE(GamePlayManager::isTutorial);
+}
+
 TEST_F(FlowTest, TestEntryConfiguresTheBattle) {
     PlayerPrefs::SetInt("playCount", 5);
     Launch();
@@ -483,9 +525,11 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     ASSERT_TRUE(Click(eng(), "Play ranked"));
     ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "GamePlay"; }, 60));
     eng().RunFrames(2);
-    ASSERT_TRUE(Click(eng(), "Lose"));
-    EXPECT_TRUE(GamePlay::Instance()->isGameOver());
-    EXPECT_EQ(GamePlayManager::rankedPlayCount, 0) << "reported on the summary choice";
+    EndBattle(false);
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 0) << "reported when the coins are taken";
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
+    ASSERT_TRUE(Click(eng(), "Take coins"));
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     ASSERT_TRUE(Click(eng(), "Lobby"));
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "Lobby"; }, 60));

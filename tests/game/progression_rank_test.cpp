@@ -206,9 +206,9 @@ TEST_F(RankTest, OddStoredValuesAreClampedWithAWarning) {
         {RankManager::key_league, 15, [] { return RankManager::youLeague(); }, 10},
         {RankManager::key_rank, 0, [] { return RankManager::youRank(); }, 1},
         {RankManager::key_rank, 250, [] { return RankManager::youRank(); }, 100},
-        {RankManager::key_rankPoints, -40, [] { return RankManager::youRankPoints; }, 50},
-        {RankManager::key_topLeague, 12, [] { return RankManager::youTopLeague; }, 10},
-        {RankManager::key_topLeague, -2, [] { return RankManager::youTopLeague; }, 0},
+        {RankManager::key_rankPoints, -40, []() -> int { return RankManager::youRankPoints; }, 50},
+        {RankManager::key_topLeague, 12, []() -> int { return RankManager::youTopLeague; }, 10},
+        {RankManager::key_topLeague, -2, []() -> int { return RankManager::youTopLeague; }, 0},
     };
     for (const auto& c : cases) {
         PlayerPrefs::DeleteAll();

@@ -221,22 +221,23 @@ TEST_F(StatTest, OddStoredValuesAreClampedWithAWarning) {
     struct Case {
         std::string_view key;
         int stored;
-        int* field;
+        int (*field)();
         int expected;
     };
     const Case cases[] = {
-        {StatManager::key_lvAttack, 0, &StatManager::lvAttack, 1},
-        {StatManager::key_lvDefense, -4, &StatManager::lvDefense, 1},
-        {StatManager::key_lvWeight, INT_MAX, &StatManager::lvWeight, StatManager::maxStoredLevel},
-        {StatManager::key_lvStamina, -1, &StatManager::lvStamina, 1},
-        {StatManager::key_playCount, -3, &StatManager::playCount, 0},
+        {StatManager::key_lvAttack, 0, []() -> int { return StatManager::lvAttack; }, 1},
+        {StatManager::key_lvDefense, -4, []() -> int { return StatManager::lvDefense; }, 1},
+        {StatManager::key_lvWeight, INT_MAX, []() -> int { return StatManager::lvWeight; },
+         StatManager::maxStoredLevel},
+        {StatManager::key_lvStamina, -1, []() -> int { return StatManager::lvStamina; }, 1},
+        {StatManager::key_playCount, -3, []() -> int { return StatManager::playCount; }, 0},
     };
     for (const auto& c : cases) {
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt(c.key, c.stored);
         LogCapture log;
         StatManager::Load();
-        EXPECT_EQ(*c.field, c.expected) << c.key;
+        EXPECT_EQ(c.field(), c.expected) << c.key;
         EXPECT_TRUE(log.HasWarning(std::string(c.key))) << c.key;
     }
     // A clamped top level still upgrades and prices without overflowing.

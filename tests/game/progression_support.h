@@ -1,6 +1,7 @@
 // Shared set-up for the progression tests: a headless engine with its own data folder,
-// every progression manager loaded from it, a settable clock, the advert seam unbound,
-// and a log recorder for the warnings that bad input must produce.
+// every progression manager loaded from it, a settable clock and a log recorder for the
+// warnings that bad input must produce. The managers' state, listeners, seams and the
+// clock belong to the engine's run, so each test (and each relaunch) starts clean.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -29,12 +30,7 @@ class ProgressionTest : public testsupport::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        ResetStatics();
         LoadAll();
-    }
-    void TearDown() override {
-        ResetStatics();
-        HeadlessTest::TearDown();
     }
 
     // The app's start-up order of the progression loads.
@@ -44,15 +40,18 @@ class ProgressionTest : public testsupport::HeadlessTest {
         gameplay::StatManager::Load();
         gameplay::SkillManager::Load();
     }
-    // A new process on the same data folder: everything is read back from storage.
+    // A new process on the same data folder (and the same device clock): everything is
+    // read back from storage.
     void Relaunch(engine::EngineConfig config = {}) {
         StartEngine(config);
+        if (clockFrozen_) SetNow(now_);
         LoadAll();
     }
 
-    // Freezes the clock at `now` until the next call (or the end of the test).
+    // Freezes the clock at `now` until the next call (also across Relaunch).
     void SetNow(engine::DateTime now) {
         now_ = now;
+        clockFrozen_ = true;
         engine::DateTime::SetClock([this] { return now_; });
     }
 
@@ -67,18 +66,8 @@ class ProgressionTest : public testsupport::HeadlessTest {
         ASSERT_EQ(gameplay::SkillManager::gachaLv(), lv);
     }
 
-    static void ResetStatics() {
-        engine::DateTime::SetClock({});
-        gameplay::RewardedAds::Unbind();
-        gameplay::RankManager::SetFastRank(false);
-        gameplay::CoinManager::onCoinUpdated.Clear();
-        gameplay::CoinManager::onNotEnoughCoins.Clear();
-        gameplay::StatManager::event_StatUp.Clear();
-        gameplay::DailyRewardManager::onCancelNotification.Clear();
-        gameplay::DailyRewardManager::onScheduleNotification.Clear();
-    }
-
     engine::DateTime now_;
+    bool clockFrozen_ = false;
 };
 
 }  // namespace progression_test

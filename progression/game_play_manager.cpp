@@ -1,4 +1,4 @@
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 
 #include <cstdio>
 
@@ -59,24 +59,6 @@ StatManager::Stats GamePlayManager::GetAIStats() {
     std::snprintf(line, sizeof line, "get ai stat at leauge  %d", play_league());
     engine::log::Info(line);
     return StatManager::GetAIStats(play_league());
-}
-
-void GamePlayManager::ResetForNewRun() {
-    isTutorial = false;
-    totalPlayers = 0;
-    playerCharacterID = 0;
-    aiCharacterID = 0;
-    aiBP = 0;
-    canShield = false;
-    canSkill = true;
-    play_mode = PlayMode::Ranked;
-    rankedPlayCount = 0;
-    _currentFreePlayLeague = 1;
-    battleCoinsAmount = 0;
-    battlePointsAmount = 0;
-    hasAI = true;
-    hasCountdown = true;
-    hasWaitForOpps = true;
 }
 
 }  // namespace gameplay

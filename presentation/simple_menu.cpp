@@ -1,4 +1,4 @@
-#include "screens/simple_menu.h"
+#include "presentation/simple_menu.h"
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"

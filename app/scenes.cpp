@@ -1,7 +1,6 @@
-#include "game/scenes.h"
+#include "app/scenes.h"
 
-#include "battle/battle_stand_in_screen.h"
-#include "battle/game_play.h"
+#include "battle/battle_scene.h"
 #include "engine/core/engine.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
@@ -20,11 +19,7 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();
     });
-    scenes.Register(2, "GamePlay", [](engine::World& w) {
-        auto& battle = w.CreateObject("GamePlay");
-        battle.AddComponent<GamePlay>();
-        battle.AddComponent<BattleStandInScreen>();
-    });
+    scenes.Register(2, "GamePlay", [](engine::World& w) { BuildBattleScene(w); });
     scenes.Register(3, "Lobby",
                     [](engine::World& w) { w.CreateObject("Lobby").AddComponent<LobbyEntry>(); });
     scenes.Register(4, "Shop", [](engine::World& w) { w.CreateObject("Shop"); });
