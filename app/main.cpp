@@ -7,6 +7,7 @@
 #include "app/demo_scene.h"
 #include "app/options.h"
 #include "app/sandbox_scene.h"
+#include "app/simulator.h"
 #include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -17,10 +18,13 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr,
                      "dashfall: %s\nusage: dashfall [--headless] [--frames N] [--seed S] "
-                     "[--data-dir D] [--screenshot FILE] [--demo] [--sandbox]\n",
+                     "[--data-dir D] [--screenshot FILE] [--demo] [--sandbox] [--simulate N --league L "
+                     "[--report FILE]]\n",
                      options.error.c_str());
         return 2;
     }
+
+    if (options.simulate >= 0) return app::RunSimulation(options);
 
     engine::EngineConfig config;
     config.headless = options.headless;

@@ -46,6 +46,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
             auto v = value("--screenshot");
             if (!v) break;
             o.screenshot = *v;
+        } else if (a == "--simulate") {
+            auto v = value("--simulate");
+            if (!v) break;
+            if (!ParseNumber(*v, o.simulate) || o.simulate < 0)
+                o.error = "--simulate takes a count of battles";
+        } else if (a == "--league") {
+            auto v = value("--league");
+            if (!v) break;
+            if (!ParseNumber(*v, o.league)) o.error = "--league takes a number";
+        } else if (a == "--report") {
+            auto v = value("--report");
+            if (!v) break;
+            o.report = *v;
         } else {
             o.error = "unknown option " + a;
         }

@@ -14,6 +14,9 @@ struct Options {
     std::string screenshot;  // taken after `frames` frames
     bool demo = false;       // the engine demo scene instead of the game
     bool sandbox = false;    // the fighter sandbox instead of the game
+    int simulate = -1;       // >= 0: play that many bot-only battles headless and report
+    int league = 1;          // the simulated battles' league
+    std::string report;      // CSV file of the simulated battles
     std::string error;       // set when the arguments could not be read
 };
 

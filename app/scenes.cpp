@@ -1,7 +1,6 @@
 #include "app/scenes.h"
 
-#include "battle/battle_stand_in_screen.h"
-#include "battle/game_play.h"
+#include "battle/battle_scene.h"
 #include "engine/core/engine.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
@@ -26,9 +25,7 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
         GameSetting::ApplyToAudio();
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
-        auto& battle = w.CreateObject("GamePlay");
-        battle.AddComponent<GamePlay>();
-        battle.AddComponent<BattleStandInScreen>();
+        BuildBattleScene(w);
         GamePlayAudio::Create(w);
     });
     scenes.Register(3, "Lobby",

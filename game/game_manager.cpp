@@ -16,7 +16,7 @@
 #include "progression/rank_manager.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
-#include "screens/utils.h"
+#include "presentation/utils.h"
 #include "services/adz/adz.h"
 #include "services/analytics/analytics_event_manager.h"
 #include "services/notifications/game_notification.h"
@@ -225,14 +225,19 @@ void GameManager::OnExitShop() {
 }
 
 void GameManager::OnGamePlayEnded(bool isWin) {
+    BattleResult result;
+    result.playMode = GamePlayManager::play_mode;
+    result.outcomeOnly = true;
+    result.win = isWin;
+    OnGamePlayEnded(result);
+}
+
+void GameManager::OnGamePlayEnded(const BattleResult& result) {
     if (_isGamePlayEnded) return;
     engine::log::Info("[gameplay] game play ended");
     _isGamePlayEnded = true;
     GamePlayManager::rankedPlayCount += 1;
-    if (GamePlayManager::play_mode == GamePlayManager::PlayMode::Ranked && isWin) {
-        StatManager::SetAiLV(StatManager::aiLV() + 1);
-        StatManager::Save();
-    }
+    ApplyBattleResult(result);
 }
 
 bool GameManager::CheckInterstitialAd(std::function<void()> onShowAdEnded) {

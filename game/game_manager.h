@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "progression/battle_result.h"
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
 #include "engine/core/event.h"
@@ -58,6 +59,8 @@ class GameManager final : public engine::Component, public GameFlow {
     void GoToShop();
     void OnExitShop();
     void OnGamePlayEnded(bool isWin) override;
+    // Once per battle: counts it and applies its result to progression.
+    void OnGamePlayEnded(const BattleResult& result) override;
     // True when an interstitial is being shown: the caller's flow then continues in
     // onShowAdEnded when it closes. False: the caller continues itself.
     bool CheckInterstitialAd(std::function<void()> onShowAdEnded);

@@ -4,6 +4,8 @@
 // A screen that needs another of the controller's operations adds it here.
 #pragma once
 
+#include "progression/battle_result.h"
+
 namespace engine {
 class Component;
 }
@@ -18,6 +20,8 @@ class GameFlow {
     virtual void NextToLobby() = 0;
     virtual void GoToLobby() = 0;
     virtual void OnGamePlayEnded(bool isWin) = 0;
+    // Once per battle: counts the battle and applies its result (ApplyBattleResult).
+    virtual void OnGamePlayEnded(const BattleResult& result) = 0;
 
     // The bound controller, or null (none bound, or it was destroyed).
     static GameFlow* Current();

@@ -111,11 +111,29 @@ class FlowTest : public testsupport::HeadlessTest {
         gameplay::SkillManager::SetTutorialPassed(true);
         gameplay::StatManager::SetTutorialPassed(true);
     }
-    // Ends the live ranked battle and takes the ranking screen's choice.
-    void FinishRankedBattle(bool win, bool toLobby) {
+    // Ends the live battle at once (the debug tools' way), with no retry for a loss.
+  public:
+    static void EndBattle(bool win) {
         ASSERT_NE(GamePlay::Instance(), nullptr);
-        GamePlay::Instance()->EndBattle(win);
-        GamePlay::Instance()->ShowSummary(toLobby);
+        GamePlay* g = GamePlay::Instance();
+        if (win) {
+            g->debug_win();
+        } else {
+            g->retryAmount = 0;
+            g->debug_lose();
+        }
+        ASSERT_TRUE(g->isGameOver());
+    }
+
+  protected:
+    // Ends the live ranked battle, takes the coins and the ranking screen's choice.
+    void FinishRankedBattle(bool win, bool toLobby) {
+        EndBattle(win);
+        GamePlay::Instance()->ShowSummary();
+        if (toLobby)
+            GameManager::Instance()->NextToLobby();
+        else
+            GameManager::Instance()->NextBattle();
     }
     // Runs until the facade has an interstitial loaded and ready to show.
     bool RunUntilInterstitialLoaded() {
@@ -198,7 +216,7 @@ TEST_F(FlowTest, NextSceneIndexIsHonoured) {
 
 TEST_F(FlowTest, LaterLaunchGoesToTheLobby) {
     Launch();
-    GamePlay::Instance()->EndBattle(true);  // tutorial over: straight into the first ranked
+    EndBattle(true);  // tutorial over: straight into the first ranked
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
     EXPECT_FALSE(GamePlayManager::isTutorial);
     EXPECT_EQ(GamePlayManager::totalPlayers, 4);
@@ -229,13 +247,13 @@ TEST_F(FlowTest, RankedLossKeepsAiLevelAndWinRaisesIt) {
     GameManager* gm = GameManager::Instance();
     gm->GoToRankedMode();
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
-    GamePlay::Instance()->EndBattle(false);
-    gm->OnGamePlayEnded(false);
+    EndBattle(false);
+    GamePlay::Instance()->ShowSummary();
     EXPECT_EQ(gameplay::StatManager::aiLV(), 4);
     gm->GoToRankedMode();
     ASSERT_TRUE(RunUntilLoaded("GamePlay"));
-    GamePlay::Instance()->EndBattle(true);
-    gm->OnGamePlayEnded(true);
+    EndBattle(true);
+    GamePlay::Instance()->ShowSummary();
     EXPECT_EQ(gameplay::StatManager::aiLV(), 5);
     EXPECT_EQ(PlayerPrefs::GetInt("lvAIBaseStats"), 5);
 }
@@ -321,7 +339,8 @@ TEST_F(FlowTest, FreePlayShowsAnInterstitialBeforeEveryBattle) {
     EXPECT_EQ(GamePlayManager::play_league(), 2);
     EXPECT_EQ(GamePlayManager::totalPlayers, 4);
     // Free play ends back in the lobby without reporting a ranked battle.
-    GamePlay::Instance()->EndBattle(true);
+    EndBattle(true);
+    GamePlay::Instance()->FreePlayEnd(false);
     ASSERT_TRUE(RunUntilLoaded("Lobby"));
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 0);
     EXPECT_EQ(GameManager::Instance()->currentState, GameManager::GameState::Lobby);
@@ -506,9 +525,11 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     ASSERT_TRUE(Click(eng(), "Play ranked"));
     ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "GamePlay"; }, 60));
     eng().RunFrames(2);
-    ASSERT_TRUE(Click(eng(), "Lose"));
-    EXPECT_TRUE(GamePlay::Instance()->isGameOver());
-    EXPECT_EQ(GamePlayManager::rankedPlayCount, 0) << "reported on the summary choice";
+    EndBattle(false);
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 0) << "reported when the coins are taken";
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
+    ASSERT_TRUE(Click(eng(), "Take coins"));
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     ASSERT_TRUE(Click(eng(), "Lobby"));
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "Lobby"; }, 60));

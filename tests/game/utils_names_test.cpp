@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/core/random.h"
-#include "screens/utils.h"
+#include "presentation/utils.h"
 #include "tests/support/headless.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/utils.h"
+#include "presentation/utils.h"
 
 #include <algorithm>
 #include <utility>

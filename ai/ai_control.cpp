@@ -1,0 +1,290 @@
+#include "ai/ai_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/ai_battle.h"
+#include "ai/ai_field_of_view.h"
+#include "ai/ai_guide.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "fighter/player.h"
+#include "fighter/player_state.h"
+
+namespace gameplay {
+
+void AIControl::InitPlayer(Player& player) {
+    if (_view) return;  // set up once
+    gameObject().SetName(player.gameObject().name() + "_control");
+    aiPlayer = &player;
+    player.event_KnockStart.Subscribe([this] { OnKnockStart(); }, this);
+    player.event_KnockEnd.Subscribe([this] { OnKnockEnd(); }, this);
+    player.event_OnOut.Subscribe([this] { OnOut(); }, this);
+    _view = &gameObject().AddComponent<AIFieldOfView>();
+    // Bots use their first skill slot once a skill system gives them one.
+    _skillChance = -1.f;
+    _skillTargetRange = 5.f;
+}
+
+void AIControl::Play() {
+    gameObject().SetActive(true);
+    if (!aiPlayer) engine::log::Warning("no aiPlayer");
+    StopPlan();
+    StartRoutine(Think());
+}
+
+void AIControl::OnDestroy() {
+    Unsubscribe();
+}
+
+void AIControl::Unsubscribe() {
+    if (Player* p = aiPlayer.Get()) {
+        p->event_KnockStart.UnsubscribeOwner(this);
+        p->event_KnockEnd.UnsubscribeOwner(this);
+        p->event_OnOut.UnsubscribeOwner(this);
+    }
+}
+
+AIFieldOfView* AIControl::view() const {
+    return _view.Get();
+}
+
+glm::vec3 AIControl::currentPosition() const {
+    Player* p = aiPlayer.Get();
+    return p ? p->transform().position() : glm::vec3(0.f);
+}
+
+bool AIControl::isOnStage() const {
+    const float x = currentPosition().x;
+    return AIGuide::StageLimitLeft < x && x < AIGuide::StageLimitRight;
+}
+
+bool AIControl::isBellowStage() const {
+    return currentPosition().y < AIGuide::StageBottom;
+}
+
+bool AIControl::BattleOver() const {
+    AIBattle* b = AIBattle::Find(world());
+    return b && b->aiBattleOver();
+}
+
+float AIControl::Range(float lo, float hi) const {
+    if (AIBattle* b = AIBattle::Find(world())) return b->aiRange(lo, hi);
+    return engine::random::Range(lo, hi);
+}
+
+std::vector<engine::Handle<engine::Collider>> AIControl::Keep(
+    const std::vector<engine::Collider*>& colliders) {
+    std::vector<engine::Handle<engine::Collider>> out;
+    out.reserve(colliders.size());
+    for (engine::Collider* c : colliders) out.emplace_back(c);
+    return out;
+}
+
+void AIControl::StopPlan() {
+    StopAllRoutines();
+}
+
+engine::Routine AIControl::Think() {
+    for (;;) {
+        if (AIBattle* b = AIBattle::Find(world())) {
+            if (b->aiBattleOver()) {
+                SetEnabled(false);
+                StopAllRoutines();
+                co_return;
+            }
+            if (!b->aiPlayBegun())
+                co_await engine::WaitUntil([this] {
+                    AIBattle* battle = AIBattle::Find(world());
+                    return !battle || battle->aiPlayBegun();
+                });
+        }
+        _state = "wait for attackable";
+        auto attackable = [this] {
+            Player* p = aiPlayer.Get();
+            return p && p->IsAttackable();
+        };
+        if (!attackable()) co_await engine::WaitUntil(attackable);
+
+        _state = "thinking...";
+        if (AIFieldOfView* v = _view.Get())
+            _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
+        float delay = Range(_delayMoveMin, _delayMoveMax) * m_responseTime;
+        lastDelay_ = delay;
+        while (delay > 0.f) {
+            // Off the stage every moment counts: think twice as fast.
+            const bool urgent = isBellowStage() || !isOnStage();
+            delay -= engine::Time::deltaTime() * (urgent ? 2.f : 1.f);
+            co_await engine::NextFrame();
+        }
+
+        glm::vec3 goal(0.f);
+        engine::Handle<Player> target;
+        Plan plan = Plan::Move;
+        if (isBellowStage()) {
+            goal = RecoveryGoal();
+        } else {
+            plan = DoAction(goal, target);
+        }
+        if (plan == Plan::Move)
+            co_await MoveToPosition(goal);
+        else if (plan == Plan::Attack)
+            co_await AttackTarget(target);
+    }
+}
+
+glm::vec3 AIControl::RecoveryGoal() const {
+    const glm::vec3 pos = currentPosition();
+    // Under the ground itself a ledge is out of reach (the dash meets the underside), so
+    // first out from under it toward the nearer edge.
+    const float margin = 0.5f;
+    if (AIGuide::StageLimitLeft - margin < pos.x && pos.x < AIGuide::StageLimitRight + margin) {
+        const float mid = (AIGuide::StageLimitLeft + AIGuide::StageLimitRight) * 0.5f;
+        const float out =
+            pos.x < mid ? AIGuide::StageLimitLeft - 1.5f : AIGuide::StageLimitRight + 1.5f;
+        return glm::vec3(out, pos.y + 1.f, 0.f);
+    }
+    for (auto& h : _targetsAround) {
+        engine::Collider* c = h.Get();
+        if (c && c->gameObject().CompareTag("Ledge")) return c->transform().position();
+    }
+    // Up and further out, until a ledge comes into view.
+    return pos + glm::vec3(pos.x < 0.f ? -1.f : 1.f, 1.f, 0.f);
+}
+
+AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>& attack) {
+    Player* p = aiPlayer.Get();
+    if (!p) return Plan::Rethink;
+    const glm::vec3 pos = currentPosition();
+    if (p->IsLedgeGrabbing()) {
+        moveGoal = pos + glm::vec3(Range(-0.1f, 0.1f), Range(1.f, 2.f), 0.f);
+        return Plan::Move;
+    }
+    AIBattle* battle = AIBattle::Find(world());
+    Player* opponent = battle ? battle->GetRandomTarget(p) : nullptr;
+    if (isOnStage() && opponent) {
+        const glm::vec3 d = opponent->transform().position() - pos;
+        if (std::abs(d.x) < _skillTargetRange && std::abs(d.y) < _skillTargetRange && UseSkill())
+            return Plan::Rethink;
+        if (Player* t = battle->GetRandomTarget(p)) {
+            attack = t;
+            return Plan::Attack;
+        }
+        return Plan::Rethink;
+    }
+    if (AIFieldOfView* v = _view.Get())
+        _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
+    for (auto& h : _targetsAround) {
+        engine::Collider* c = h.Get();
+        if (!c) continue;
+        const engine::GameObject& o = c->gameObject();
+        bool pass = false;
+        if (o.CompareTag("Ledge")) {
+            if (isBellowStage())
+                pass = true;
+            else if (!isOnStage())
+                pass = Range(0.f, 1.f) < 0.3f;
+        } else if (o.CompareTag("Platform")) {
+            pass = Range(0.f, 1.f) > 0.5f;
+        }
+        if (pass) {
+            moveGoal = c->transform().position();
+            return Plan::Move;
+        }
+    }
+    moveGoal = AIGuide::SafePosition + glm::vec3(Range(-2.f, 2.f), Range(-2.f, 2.f), 0.f);
+    return Plan::Move;
+}
+
+bool AIControl::UseSkill() {
+    if (!m_canUseSkill || _skillChance < 0.f) return false;
+    // The skill slots come with the skill system; until then no bot has a skill.
+    return false;
+}
+
+void AIControl::Aiming(glm::vec3 point) {
+    Player* p = aiPlayer.Get();
+    if (!p) return;
+    const float nx = Range(-m_responseTime, m_responseTime);
+    const float ny = Range(-m_responseTime, m_responseTime);
+    _tgPosition = glm::vec3(point.x + nx, point.y + ny, point.z);
+    const glm::vec3 d = _tgPosition - p->transform().position();
+    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    p->OnAiming(len > 0.f ? d / len : glm::vec3(0.f));
+}
+
+void AIControl::Dash() {
+    _state = "dashing...";
+    if (Player* p = aiPlayer.Get()) p->StartDash();
+}
+
+engine::Routine AIControl::MoveToPosition(glm::vec3 goal) {
+    Player* p = aiPlayer.Get();
+    if (!p) co_return;
+    p->StartAiming();  // refused aims waste the cycle: the aim and dash below do nothing
+    const glm::vec3 d = goal - p->transform().position();
+    float a =
+        std::min(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / 3.f + Range(0.2f, 0.5f), 1.0f);
+    _state = "move aiming...";
+    while (a > 0.f) {
+        Aiming(goal);
+        a -= engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    Dash();
+}
+
+engine::Routine AIControl::AttackTarget(engine::Handle<Player> target) {
+    Player* p = aiPlayer.Get();
+    Player* t = target.Get();
+    if (!p || !t) co_return;
+    p->StartAiming();
+    const glm::vec3 d = t->transform().position() - p->transform().position();
+    float a =
+        std::min(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) * 0.5f + Range(0.2f, 0.5f), 1.2f);
+    _state = "attack charging...";
+    while (a > 0.f && target) {
+        Aiming(target->transform().position());
+        a = a * 0.5f - engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    Dash();
+}
+
+engine::Routine AIControl::WaitForRespawn() {
+    _state = "wait for respawn...";
+    co_await engine::WaitUntil([this] {
+        Player* p = aiPlayer.Get();
+        return p && p->IsAttackable();
+    });
+    co_await Think();
+}
+
+void AIControl::OnKnockStart() {
+    StopPlan();
+}
+
+void AIControl::OnKnockEnd() {
+    if (!gameObject().activeInHierarchy() || !enabled()) return;
+    StopPlan();
+    StartRoutine(Think());
+}
+
+void AIControl::OnOut() {
+    Player* p = aiPlayer.Get();
+    const int lifes = p ? p->state().lifes() : 0;
+    _state = "player out life:" + std::to_string(lifes);
+    StopPlan();
+    if (lifes <= 0) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (gameObject().activeInHierarchy() && enabled()) StartRoutine(WaitForRespawn());
+}
+
+}  // namespace gameplay

@@ -1,0 +1,34 @@
+#include "battle/battle_scene.h"
+
+#include "ai/ai_guide.h"
+#include "battle/battle_hud.h"
+#include "battle/game_play.h"
+#include "battle/game_stage.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "stage/stage_scene_data.h"
+
+namespace gameplay {
+
+GamePlay& BuildBattleScene(engine::World& world, const std::optional<BattleSetup>& setup,
+                           bool withHud) {
+    // The set-up first: the stage is built for it and draws from the battle's stream.
+    engine::GameObject& battle = world.CreateObject("GamePlay");
+    GamePlay& play = battle.AddComponent<GamePlay>();
+    play.SetSetup(setup ? GamePlay::Seeded(*setup) : GamePlay::SetupFromConfiguration());
+
+    GameStage::Create(world, play.random(), stage_scene::PlainLook());
+    world.CreateObject("AIGuide").AddComponent<AIGuide>();
+
+    engine::GameObject& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0.f, 3.f, -30.f});
+    cam.AddComponent<engine::Camera>();
+
+    if (withHud) battle.AddComponent<BattleHud>();
+    return play;
+}
+
+}  // namespace gameplay

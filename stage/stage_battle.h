@@ -1,0 +1,32 @@
+// StageBattle: what the stage pieces read of the battle they stand in: whether the fight
+// has started, and its fighters. The stage assembly implements it for the battle scene.
+// With none in the world (the lobby, a sandbox) platforms and hazards start at once and
+// find no fighters. Found by StageBattle::Find; transient pointer.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace gameplay {
+
+class Player;
+
+class StageBattle {
+  public:
+    virtual ~StageBattle() = default;
+
+    // The fight has begun (the countdown is over); stays true after game over.
+    virtual bool IsFightStarted() const = 0;
+    // Fighters still in the battle, and the one at list position i (null past the end).
+    virtual int FighterCount() const = 0;
+    virtual Player* GetFighter(int i) const = 0;
+    // A uniformly random fighter still in the battle; null when there is none.
+    virtual Player* GetRandomFighter() = 0;
+
+    static StageBattle* Find(const engine::World& world);
+    // True when there is no battle or its fight has started: stage pieces may act.
+    static bool MayAct(const engine::World& world);
+};
+
+}  // namespace gameplay

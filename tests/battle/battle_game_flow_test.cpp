@@ -1,0 +1,152 @@
+// Whole battles inside the game's own flow: the first launch's tutorial battle against
+// Tutor, and a ranked battle from the lobby's button through the coins and the ranking
+// screen's stored ladder back to the lobby.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenes.h"
+#include "battle/game_play.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/storage/preference_store.h"
+#include "engine/ui/rect_transform.h"
+#include "fighter/player.h"
+#include "fighter/player_god_mode.h"
+#include "fighter/player_state.h"
+#include "game/game_manager.h"
+#include "progression/coin_manager.h"
+#include "progression/game_play_manager.h"
+#include "progression/rank_manager.h"
+#include "services/platform/platform.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using gameplay::GameManager;
+using gameplay::GamePlay;
+using gameplay::GamePlayManager;
+
+class BattleGameFlowTest : public testsupport::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        gameplay::RegisterGameScenes(eng());
+        sdk::ServiceSettings settings;
+        settings.ads.initDelaySeconds = 0.f;
+        settings.ads.loadDelaySeconds = 0.f;
+        settings.ads.autoCloseSeconds = 0.f;
+        settings.ads.interstitialSeconds = 0.5f;
+        sdk::Platform::Get().SetSettings(settings);
+        gameplay::PlayerGodMode::available = -1;  // the offer was declined
+    }
+    void Launch() {
+        ASSERT_TRUE(eng().scenes().LoadScene(0));
+        ASSERT_TRUE(eng().RunUntil(
+            [this] {
+                const int s = eng().scenes().activeSceneIndex();
+                return (s == 2 || s == 3) && !eng().scenes().loadPending() &&
+                       GameManager::Instance() != nullptr;
+            },
+            60 * 20));
+        eng().RunFrames(2);
+    }
+    bool RunUntilScene(const std::string& name, int frames = 60 * 20) {
+        return eng().RunUntil(
+            [&] {
+                return eng().scenes().activeSceneName() == name && !eng().scenes().loadPending();
+            },
+            frames);
+    }
+    GamePlay* RunUntilFight() {
+        if (!eng().RunUntil([] { return GamePlay::Instance() && GamePlay::Instance()->isPlay(); },
+                            60 * 10))
+            return nullptr;
+        return GamePlay::Instance();
+    }
+    // Presses and releases the pointer on the named button through the real input and UI.
+    bool Click(const std::string& label) {
+        engine::GameObject* button = world().Find(label);
+        if (!button) return false;
+        eng().Step();
+        const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+        const int64_t f = engine::Time::frameCount();
+        engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
+                                          {f + 2, engine::ScriptedPointer::Action::Up, at}});
+        eng().RunFrames(3);
+        return true;
+    }
+    // Knocks every bot out of the stage, life after life, until the battle is won.
+    void KnockOutAllBots(GamePlay& g) {
+        for (int guard = 0; guard < 40 && !g.isGameOver(); ++guard) {
+            for (gameplay::Player* p : g.AllFighters())
+                if (p->playerID() != 0 && !p->IsOut() && p->state().lifes() > 0)
+                    p->transform().SetPosition({0.f, -60.f, 0.f});
+            eng().RunSeconds(2.2f);
+        }
+    }
+};
+
+TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) {
+    Launch();
+    ASSERT_EQ(eng().scenes().activeSceneName(), "GamePlay");
+    GamePlay* g = RunUntilFight();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->isTutorial());
+    EXPECT_EQ(g->totalPlayerCount(), 2);
+    EXPECT_EQ(g->displayName(1), "Tutor");
+    const int coins = gameplay::CoinManager::totalCoins();
+    KnockOutAllBots(*g);
+    ASSERT_TRUE(g->isGameOver());
+    EXPECT_TRUE(g->isPlayerWin());
+    // Two seconds later the first ranked battle, with three bots; nothing was paid.
+    ASSERT_TRUE(eng().RunUntil([&] { return GamePlay::Instance() != g; }, 60 * 4));
+    ASSERT_TRUE(RunUntilScene("GamePlay"));
+    GamePlay* ranked = RunUntilFight();
+    ASSERT_NE(ranked, nullptr);
+    EXPECT_FALSE(ranked->isTutorial());
+    EXPECT_EQ(ranked->totalPlayerCount(), 4);
+    EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins);
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
+}
+
+TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLobby) {
+    PlayerPrefs::SetInt("playCount", 5);
+    Launch();
+    ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
+    const int coins = gameplay::CoinManager::totalCoins();
+    const int rank = gameplay::RankManager::youRank();
+    const int points = gameplay::RankManager::youRankPoints;
+    ASSERT_TRUE(Click("Play ranked"));
+    ASSERT_TRUE(RunUntilScene("GamePlay"));
+    GamePlay* g = RunUntilFight();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->totalPlayerCount(), 4);
+    KnockOutAllBots(*g);
+    ASSERT_TRUE(g->isGameOver());
+    ASSERT_TRUE(g->isPlayerWin());
+    const gameplay::BattleResult result = g->result();
+    EXPECT_GT(result.rankPoints, 0);
+    EXPECT_EQ(result.coins, (100 + 2 * result.maxCombo + 2 * result.rankPoints) * 1);
+    EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins) << "paid when taken";
+
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
+    ASSERT_TRUE(Click("Take coins"));
+    EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins + result.coins);
+    EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
+    // The ranking screen moved the ladder and stored it (the stored points move by twice
+    // the battle's points: the ladder adds them to a total that already holds them).
+    EXPECT_EQ(PlayerPrefs::GetInt("you_rank_points"), points + 2 * result.rankPoints);
+    EXPECT_LT(PlayerPrefs::GetInt("you_rank"), rank);
+    EXPECT_EQ(PlayerPrefs::GetInt("totalCoins"), coins + result.coins);
+
+    ASSERT_TRUE(Click("Lobby"));
+    ASSERT_TRUE(RunUntilScene("Lobby"));
+    EXPECT_EQ(GameManager::Instance()->currentState, GameManager::GameState::Lobby);
+    EXPECT_EQ(gameplay::RankManager::youRank(), PlayerPrefs::GetInt("you_rank"));
+}
+
+}  // namespace
