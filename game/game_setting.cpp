@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kBgm = "game_setting_bgm";
 constexpr const char* kSfx = "game_setting_sfx";
 constexpr const char* kVibration = "game_setting_vibration";
+constexpr const char* kColorBlind = "game_setting_colorblind";
+constexpr const char* kReducedMotion = "game_setting_reduced_motion";
+constexpr const char* kLargeText = "game_setting_large_text";
 }  // namespace
 
 int GameSetting::_bgm() {
@@ -45,6 +48,32 @@ void GameSetting::SetSfx(bool on) {
 
 void GameSetting::SetVibration(bool on) {
     engine::PlayerPrefs::SetInt(kVibration, on ? 1 : 0);
+}
+
+void GameSetting::ApplyToAudio() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) return;
+    audio->SetSFXOn(sfx());
+    audio->SetBGMOn(bgm());
+}
+
+bool GameSetting::colorBlindPalette() {
+    return engine::PlayerPrefs::GetInt(kColorBlind, 0) == 1;
+}
+void GameSetting::SetColorBlindPalette(bool on) {
+    engine::PlayerPrefs::SetInt(kColorBlind, on ? 1 : 0);
+}
+bool GameSetting::reducedMotion() {
+    return engine::PlayerPrefs::GetInt(kReducedMotion, 0) == 1;
+}
+void GameSetting::SetReducedMotion(bool on) {
+    engine::PlayerPrefs::SetInt(kReducedMotion, on ? 1 : 0);
+}
+bool GameSetting::largeText() {
+    return engine::PlayerPrefs::GetInt(kLargeText, 0) == 1;
+}
+void GameSetting::SetLargeText(bool on) {
+    engine::PlayerPrefs::SetInt(kLargeText, on ? 1 : 0);
 }
 
 int GameSetting::targetFrameRate() {

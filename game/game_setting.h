@@ -1,5 +1,6 @@
-// The user's three switches (music, sound effects, vibration), kept in the preference
-// store as 1 (on) / 0 (off), and the frame-rate setting. Static members only.
+// The user's three switches (music, sound effects, vibration) and the accessibility
+// switches, kept in the preference store as 1 (on) / 0 (off), and the frame-rate setting. Static
+// members only.
 #pragma once
 
 namespace gameplay {
@@ -18,6 +19,18 @@ class GameSetting {
     static void SetSfx(bool on);  // also mutes/unmutes the effects
     static bool vibration();
     static void SetVibration(bool on);
+
+    // The stored music and effects switches, put on the audio manager (start-up).
+    static void ApplyToAudio();
+
+    // Accessibility, off unless stored as 1: fighter colours told apart without red/green,
+    // gentler screen shake and hit flashes, larger text.
+    static bool colorBlindPalette();
+    static void SetColorBlindPalette(bool on);
+    static bool reducedMotion();
+    static void SetReducedMotion(bool on);
+    static bool largeText();
+    static void SetLargeText(bool on);
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);  // also turns vertical sync off

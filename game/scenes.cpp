@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
+#include "game/game_setting.h"
+#include "presentation/audio_manager.h"
 #include "screens/lobby_entry.h"
 #include "services/notifications/game_notification.h"
 
@@ -19,6 +21,8 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     });
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();
+        w.CreateObject("AudioManager").AddComponent<AudioManager>();
+        GameSetting::ApplyToAudio();
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
         auto& battle = w.CreateObject("GamePlay");

@@ -3,6 +3,7 @@
 // Internal to the audio system; game code never sees it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -25,6 +26,12 @@ class AudioBackend {
     // clip length, pitch and elapsed real time; a device may know better.
     virtual bool IsPlaying(VoiceId id, bool clockSaysPlaying) = 0;
     virtual void EndFrame() {}  // housekeeping, once per frame
+
+    // Recording (the silent backend only): mixes what would sound into a mono buffer, so
+    // tests can listen to a run. Advance renders `seconds` of the current voices.
+    virtual bool StartRecording(int /*sampleRate*/) { return false; }
+    virtual std::vector<float> TakeRecording() { return {}; }
+    virtual void Advance(double /*seconds*/) {}
 };
 
 }  // namespace engine

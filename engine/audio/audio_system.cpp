@@ -119,6 +119,7 @@ float AudioSystem::Position(VoiceId id) const {
 
 void AudioSystem::BeginFrame() {
     const double dt = Time::unscaledDeltaTime();
+    backend_->Advance(dt);
     const ObjectStore* store = ObjectStore::Current();
     std::erase_if(voices_, [&](Voice& v) {
         bool clockPlaying = true;

@@ -52,6 +52,10 @@ class AudioSystem final : public Subsystem {
     const std::deque<AudioPlayRecord>& playLog() const { return playLog_; }
     void ClearPlayLog() { playLog_.clear(); }
     size_t voiceCount() const { return voices_.size(); }
+    // Mixes everything that sounds from now on into a mono buffer at `sampleRate`; false
+    // when the backend cannot record (a real device). TakeRecording hands the buffer over.
+    bool StartRecording(int sampleRate) { return backend_->StartRecording(sampleRate); }
+    std::vector<float> TakeRecording() { return backend_->TakeRecording(); }
 
     // For AudioSource -------------------------------------------------------------------
     // Starts a voice for `source`; 0 (with a warning) when it cannot sound.

@@ -1,0 +1,20 @@
+#include "presentation/audio_random_container.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+
+namespace gameplay {
+
+void AudioRandomContainer::Play() {
+    if (clips.empty()) return;
+    if (!_source) _source = gameObject().GetComponent<engine::AudioSource>();
+    engine::AudioSource* source = _source.Get();
+    if (!source) return;
+    const ClipInfo& pick = clips[engine::random::Range(0, static_cast<int>(clips.size()))];
+    source->volume = pick.volume;
+    if (randomVolume) source->volume *= engine::random::Range(volumeMin, volumeMax);
+    source->pitch = randomPitch ? engine::random::Range(pitchMin, pitchMax) : 1.f;
+    if (pick.clip) source->PlayOneShot(pick.clip);
+}
+
+}  // namespace gameplay
