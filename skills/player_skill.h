@@ -22,6 +22,7 @@
 #include "fighter/cooldown.h"
 #include "fighter/player_skill_link.h"
 #include "progression/skill_template.h"
+#include "skills/skill_prefab.h"
 
 namespace engine {
 class GameObject;
@@ -40,6 +41,7 @@ class PlayerSkill final : public engine::Component, public gameplay::IPlayerSkil
 
     struct SlotInfo {
         gameplay::SkillTemplatePtr skill;  // none: an empty record
+        SkillPrefabPtr prefab;             // what the fire event releases
         int32_t lv = 1;
         float cooldownTime = 0.f;  // seconds after each use at this level
         engine::Handle<gameplay::Cooldown> cooldown;
@@ -73,6 +75,8 @@ class PlayerSkill final : public engine::Component, public gameplay::IPlayerSkil
     float coolingDownProgress() const;
     engine::Transform* target() const { return target_.Get(); }
     glm::vec3 firedDir() const { return _firedDir; }
+    // The skill object released last (none once it is gone).
+    engine::GameObject* lastReleased() const { return released_.Get(); }
 
     // Engine callbacks -----------------------------------------------------------------
     void Awake() override;
