@@ -243,17 +243,20 @@ void Player::OnDestroy() {
 
 // ---- movement ---------------------------------------------------------------------
 
-// The sweep starts with the whole sphere above the feet: a sweep that starts inside the
-// ground reports nothing, so a standing fighter would never be grounded. The sphere is a
-// little narrower than the capsule so that walls beside it are not inside it either, and it
-// reaches `_groundTestRayLen - 0.2` (0.1 m by default) below the feet.
+// The sweep starts at the centre of the capsule's top cap, inside the fighter's own body
+// where no solid ground can be: a sweep that starts touching the ground reports nothing
+// (and the query counts anything within Bullet's contact margin as touching, which on a
+// slope reaches well above the feet). The sphere is a little narrower than the capsule so
+// that walls beside it are not touched either; it reaches `_groundTestRayLen - 0.2` (0.1 m
+// by default) below the feet.
 void Player::CheckGround(bool forceCheck) {
     engine::CapsuleCollider& col = capsuleCollider();
     const engine::Bounds b = col.bounds();
     const float halfWidth = b.extents.x;
     const float radius = halfWidth * 0.9f;
     const float feet = b.min().y;
-    const glm::vec3 origin(b.center.x, feet + halfWidth + 0.05f, b.center.z);
+    const float startY = std::max(b.max().y - halfWidth, feet + halfWidth);
+    const glm::vec3 origin(b.center.x, startY, b.center.z);
     const float reach = std::max(_groundTestRayLen - 0.2f, 0.02f);
     const float distance = (origin.y - radius) - (feet - reach);
     const glm::vec3 down(0.f, -1.f, 0.f);

@@ -19,7 +19,7 @@ namespace {
 constexpr float kHipHeight = 0.75f;  // metres above the feet
 constexpr float kNeckHeight = 1.3f;
 constexpr float kHeadRadius = 0.2f;
-constexpr float kLineWidth = 0.09f;
+constexpr float kLineWidth = 0.13f;
 constexpr float kLeanRate = 12.f;  // per second, how fast the pose follows the state
 
 engine::LineRenderer& MakeLine(engine::World& world, engine::Transform& parent, const char* name,
