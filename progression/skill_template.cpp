@@ -96,6 +96,7 @@ SkillTemplate SkillTemplate::FromJson(const engine::Json& json, std::string_view
                                                    t.muzzleParticleRotationToDirection, where);
     t.colliderRadius = ReadFloat(json, "colliderRadius", t.colliderRadius, where);
     t.spawnAtTarget = ReadBool(json, "spawnAtTarget", t.spawnAtTarget, where);
+    t.releaseAhead = ReadFloat(json, "releaseAhead", t.releaseAhead, where);
 
     if (auto it = json.find("trigger"); it != json.end() && it->is_object()) {
         Trigger trig;
@@ -114,6 +115,7 @@ SkillTemplate SkillTemplate::FromJson(const engine::Json& json, std::string_view
     ClampPositive(t.speed, 0.f, 0.f, "speed", where);
     ClampPositive(t.colliderRadius, 0.05f, 0.5f, "colliderRadius", where);
     ClampPositive(t.lifeTime, 0.05f, 1.f, "lifeTime", where);
+    ClampPositive(t.releaseAhead, 0.f, 0.5f, "releaseAhead", where);
     ClampPositive(t.cooldownTimes, 0.f, 1.f, "cooldownTimes", where);
     if (t.trigger) ClampPositive(t.trigger->triggerTime, 0.f, 0.f, "trigger.triggerTime", where);
     if (t.movePlayer) {

@@ -28,7 +28,9 @@ void PlayerSkill::OnDestroy() {
     if (clip_) StopRoutine(clip_);
 }
 
-gameplay::Player* PlayerSkill::player() const { return _player.Get(); }
+gameplay::Player* PlayerSkill::player() const {
+    return _player.Get();
+}
 
 float PlayerSkill::coolingDownProgress() const {
     gameplay::Cooldown* c = _cooldown.Get();
@@ -110,7 +112,8 @@ bool PlayerSkill::UseSkill(int index) {
     engine::Transform* target = nullptr;
     switch (info.skill->skillType) {
         case gameplay::SkillType::NoTarget:
-        case gameplay::SkillType::Self: break;
+        case gameplay::SkillType::Self:
+            break;
         case gameplay::SkillType::Closed:
         case gameplay::SkillType::Random: {
             if (!gameplay::BattleRules::Find(world())) {
@@ -161,9 +164,10 @@ void PlayerSkill::FireSkill() {
         engine::Transform* target = target_.Get();
         if (info->skill->spawnAtTarget && target) {
             // Falls or opens on the target itself (meteor, thunder, black hole).
-            obj.transform().SetPosition(target->position() + (p->center() - p->transform().position()));
+            obj.transform().SetPosition(target->position() +
+                                        (p->center() - p->transform().position()));
         } else {
-            obj.transform().SetPosition(p->center() + _firedDir * 0.5f);
+            obj.transform().SetPosition(p->center() + _firedDir * info->skill->releaseAhead);
         }
         obj.transform().SetRotation(FacingRotation(_firedDir));
     }

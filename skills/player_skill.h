@@ -56,9 +56,9 @@ class PlayerSkill final : public engine::Component, public gameplay::IPlayerSkil
     // slot is refused with a warning.
     void SetSlot(int slot, gameplay::SkillTemplatePtr skill, int32_t lv);
     bool UseSkill(int slot);
-    gameplay::SkillTemplatePtr GetSkill(int slot) const;   // none out of range
-    gameplay::Cooldown* GetCooldown(int slot) const;       // none out of range
-    gameplay::SkillTemplatePtr currentSkill() const;       // the skill in use, or none
+    gameplay::SkillTemplatePtr GetSkill(int slot) const;  // none out of range
+    gameplay::Cooldown* GetCooldown(int slot) const;      // none out of range
+    gameplay::SkillTemplatePtr currentSkill() const;      // the skill in use, or none
     int slotCount() const { return static_cast<int>(_slots.size()); }
     const SlotInfo* slot(int index) const;
 

@@ -16,8 +16,8 @@
 #include "fighter/player_state.h"
 #include "presentation/audio_manager.h"
 #include "progression/skill_manager.h"
-#include "skills/skill_move_player.h"
 #include "skills/skill_math.h"
+#include "skills/skill_move_player.h"
 
 namespace skill {
 
@@ -26,7 +26,9 @@ float Skill::dps() const {
     return attack() * perSecond;
 }
 
-gameplay::Player* Skill::owner() const { return _owner.Get(); }
+gameplay::Player* Skill::owner() const {
+    return _owner.Get();
+}
 
 void Skill::SetOwner(gameplay::Player* player) {
     _owner = player;
@@ -47,8 +49,7 @@ engine::GameObject& Skill::SpawnEffect(const engine::ObjectTemplate& tmpl,
 void Skill::Start() {
     if (_skillEffect) {
         engine::GameObject& effect = world().Instantiate(_skillEffect);
-        effect.transform().SetPosition(transform().position() +
-                                       effect.transform().localPosition());
+        effect.transform().SetPosition(transform().position() + effect.transform().localPosition());
         if (gameplay::Player* o = owner())
             effect.transform().SetRotation(FacingRotation(o->transform().forward()) *
                                            effect.transform().localRotation());
@@ -88,8 +89,8 @@ void Skill::FixedUpdate() {
         return;
     }
     if (_speed <= 0.f) return;
-    const glm::vec3 step = SafeNormalize(transform().forward()) * _speed *
-                           engine::Time::fixedDeltaTime();
+    const glm::vec3 step =
+        SafeNormalize(transform().forward()) * _speed * engine::Time::fixedDeltaTime();
     if (_rigid)
         _rigid->MovePosition(_rigid->position() + step);
     else
@@ -131,10 +132,18 @@ void Skill::DoDamage(engine::GameObject& other) {
         const glm::vec3 targetPos = target->damageTransform().position();
         glm::vec3 dir(0.f);
         switch (_impactDirection) {
-            case ImpactDirection::Facing: dir = transform().forward(); break;
-            case ImpactDirection::Center: dir = targetPos - transform().position(); break;
-            case ImpactDirection::Up: dir = glm::vec3(0.f, 1.f, 0.f); break;
-            case ImpactDirection::Down: dir = glm::vec3(0.f, -1.f, 0.f); break;
+            case ImpactDirection::Facing:
+                dir = transform().forward();
+                break;
+            case ImpactDirection::Center:
+                dir = targetPos - transform().position();
+                break;
+            case ImpactDirection::Up:
+                dir = glm::vec3(0.f, 1.f, 0.f);
+                break;
+            case ImpactDirection::Down:
+                dir = glm::vec3(0.f, -1.f, 0.f);
+                break;
         }
         float damage = gameplay::SkillManager::DamageByLevel(skillLevel, base);
         float impactValue = gameplay::SkillManager::ImpactByLevel(skillLevel, _atkImpact);

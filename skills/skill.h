@@ -57,9 +57,9 @@ class Skill final : public engine::Component, public ISkill {
     float _atkImpact = 1.f;    // base impact at level 1
     ImpactDirection _impactDirection = ImpactDirection::Facing;
     bool _isMultipleHits = false;
-    float _multiHitDelay = 0.f;  // seconds between repeated hits
-    float cooldownTimes = 1.f;   // base cooldown at level 1, seconds
-    std::string skillAnimation;  // the owner's clip while the skill is in use
+    float _multiHitDelay = 0.f;              // seconds between repeated hits
+    float cooldownTimes = 1.f;               // base cooldown at level 1, seconds
+    std::string skillAnimation;              // the owner's clip while the skill is in use
     engine::ObjectTemplate _muzzleParticle;  // at the owner when the owner is set
     engine::ObjectTemplate _skillEffect;     // at start; follows the skill object
     engine::ObjectTemplate _impactParticle;  // at each hit
@@ -76,7 +76,7 @@ class Skill final : public engine::Component, public ISkill {
     int32_t skillLevel = 1;
 
     // Properties ---------------------------------------------------------------------
-    int32_t id() const { return _id; }
+    int32_t skillId() const { return _id; }  // id() is the engine object id
     float attack() const { return _damagePoint; }
     float impact() const { return _atkImpact; }
     float dps() const;

@@ -27,8 +27,7 @@ using engine::ParticleShape;
 using engine::PrimitiveType;
 
 constexpr glm::vec4 Hex(int hex, float alpha = 1.f) {
-    return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f,
-            alpha};
+    return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f, alpha};
 }
 
 struct MeshPart {
@@ -177,12 +176,14 @@ constexpr glm::vec4 kShadow = Hex(0x000000, 0.45f);
 std::vector<EffectSpec> MakeSpecs() {
     std::vector<EffectSpec> s;
     // --- Fireball -------------------------------------------------------------------
-    s.push_back({"eff_fire_muzzle", {}, {Cone(Burst(kFire, 14, 5.f, 0.35f, 0.3f), 35.f)}, {}, 0.6f});
-    s.push_back({"eff_fireball",
-                 {Glow(PrimitiveType::Sphere, kFireCore, glm::vec3(0.55f)),
-                  Glow(PrimitiveType::Sphere, Hex(0xFF7A1A, 0.5f), glm::vec3(0.85f))},
-                 {Stream(kFire, 60.f, 0.8f, 0.45f, 0.35f, 0.2f), Stream(kEmber, 20.f, 1.5f, 0.2f, 0.5f)},
-                 TrailPart{Hex(0xFF7A1A, 0.8f), Hex(0xE5484D, 0.f), 0.6f, 0.25f}});
+    s.push_back(
+        {"eff_fire_muzzle", {}, {Cone(Burst(kFire, 14, 5.f, 0.35f, 0.3f), 35.f)}, {}, 0.6f});
+    s.push_back(
+        {"eff_fireball",
+         {Glow(PrimitiveType::Sphere, kFireCore, glm::vec3(0.55f)),
+          Glow(PrimitiveType::Sphere, Hex(0xFF7A1A, 0.5f), glm::vec3(0.85f))},
+         {Stream(kFire, 60.f, 0.8f, 0.45f, 0.35f, 0.2f), Stream(kEmber, 20.f, 1.5f, 0.2f, 0.5f)},
+         TrailPart{Hex(0xFF7A1A, 0.8f), Hex(0xE5484D, 0.f), 0.6f, 0.25f}});
     s.push_back({"eff_fire_hit",
                  {},
                  {Burst(kFire, 24, 6.f, 0.5f, 0.35f), Burst(kFireCore, 10, 3.f, 0.35f, 0.25f)},
@@ -222,23 +223,22 @@ std::vector<EffectSpec> MakeSpecs() {
                  {},
                  1.f});
     // --- Whirlwind: a swirl of wind around the owner --------------------------------------
-    s.push_back({"eff_whirlwind",
-                 {Spinning(Glow(PrimitiveType::Cylinder, Hex(0xE8F4F8, 0.35f),
-                                glm::vec3(1.6f, 1.1f, 1.6f)),
-                           glm::vec3(0.f, 720.f, 0.f)),
-                  Spinning(Glow(PrimitiveType::Cylinder, Hex(0xB8D8E8, 0.35f),
-                                glm::vec3(1.1f, 1.4f, 1.1f)),
-                           glm::vec3(0.f, -540.f, 0.f))},
-                 {Stream(kWind, 60.f, 3.f, 0.35f, 0.35f, 0.9f)},
-                 {}});
+    s.push_back(
+        {"eff_whirlwind",
+         {Spinning(Glow(PrimitiveType::Cylinder, Hex(0xE8F4F8, 0.35f), glm::vec3(1.6f, 1.1f, 1.6f)),
+                   glm::vec3(0.f, 720.f, 0.f)),
+          Spinning(Glow(PrimitiveType::Cylinder, Hex(0xB8D8E8, 0.35f), glm::vec3(1.1f, 1.4f, 1.1f)),
+                   glm::vec3(0.f, -540.f, 0.f))},
+         {Stream(kWind, 60.f, 3.f, 0.35f, 0.35f, 0.9f)},
+         {}});
     s.push_back({"eff_wind_hit", {}, {Burst(kWind, 16, 5.f, 0.4f, 0.3f)}, {}, 0.6f});
     // --- Meteor: it falls from the sky onto its shadow -----------------------------------
-    s.push_back({"eff_cast_glow",
-                 {},
-                 {Cone(Burst(kFire, 18, 3.f, 0.4f, 0.5f), 10.f),
-                  Burst(kFireCore, 8, 1.f, 0.6f, 0.4f)},
-                 {},
-                 0.8f});
+    s.push_back(
+        {"eff_cast_glow",
+         {},
+         {Cone(Burst(kFire, 18, 3.f, 0.4f, 0.5f), 10.f), Burst(kFireCore, 8, 1.f, 0.6f, 0.4f)},
+         {},
+         0.8f});
     {
         MeshPart rock = Solid(PrimitiveType::Sphere, Hex(0x4A2C1E), glm::vec3(1.3f));
         rock.fallFrom = glm::vec3(-2.5f, 9.f, 0.f);
@@ -257,16 +257,18 @@ std::vector<EffectSpec> MakeSpecs() {
                   Burst(kFireCore, 12, 3.f, 1.f, 0.3f)},
                  {},
                  1.2f});
-    s.push_back({"eff_explosion_big",
-                 {},
-                 {Burst(kFire, 30, 8.f, 0.8f, 0.45f), Burst(Hex(0x555555, 0.7f), 12, 2.f, 1.f, 0.9f)},
-                 {},
-                 1.2f});
+    s.push_back(
+        {"eff_explosion_big",
+         {},
+         {Burst(kFire, 30, 8.f, 0.8f, 0.45f), Burst(Hex(0x555555, 0.7f), 12, 2.f, 1.f, 0.9f)},
+         {},
+         1.2f});
     // --- Thunder strike: a bolt from above ------------------------------------------------
     s.push_back({"eff_cast_spark", {}, {Burst(kBolt, 16, 4.f, 0.25f, 0.3f)}, {}, 0.6f});
     {
-        MeshPart cloud = At(Glow(PrimitiveType::Sphere, Hex(0x3B3F55, 0.8f), glm::vec3(2.2f, 0.7f, 1.f)),
-                            glm::vec3(0.f, 6.f, 0.f));
+        MeshPart cloud =
+            At(Glow(PrimitiveType::Sphere, Hex(0x3B3F55, 0.8f), glm::vec3(2.2f, 0.7f, 1.f)),
+               glm::vec3(0.f, 6.f, 0.f));
         cloud.pop = true;
         s.push_back({"eff_thunder",
                      {cloud},
@@ -284,12 +286,12 @@ std::vector<EffectSpec> MakeSpecs() {
                  0.35f});
     s.push_back({"eff_shock_hit", {}, {Burst(kBolt, 20, 6.f, 0.2f, 0.3f)}, {}, 0.5f});
     // --- Dragon dash: the owner wrapped in a roaring dragon -------------------------------
-    s.push_back({"eff_dragon",
-                 {Glow(PrimitiveType::Capsule, Hex(0xE5484D, 0.6f), glm::vec3(1.6f, 0.8f, 0.9f)),
-                  At(Glow(PrimitiveType::Sphere, kFireCore, glm::vec3(0.7f)),
-                     glm::vec3(0.f, 0.2f, 0.6f))},
-                 {Stream(kFire, 90.f, 1.f, 0.6f, 0.4f, 0.5f), Stream(kEmber, 40.f, 2.f, 0.3f, 0.5f)},
-                 TrailPart{Hex(0xE5484D, 0.85f), Hex(0xFF7A1A, 0.f), 1.4f, 0.35f}});
+    s.push_back(
+        {"eff_dragon",
+         {Glow(PrimitiveType::Capsule, Hex(0xE5484D, 0.6f), glm::vec3(1.6f, 0.8f, 0.9f)),
+          At(Glow(PrimitiveType::Sphere, kFireCore, glm::vec3(0.7f)), glm::vec3(0.f, 0.2f, 0.6f))},
+         {Stream(kFire, 90.f, 1.f, 0.6f, 0.4f, 0.5f), Stream(kEmber, 40.f, 2.f, 0.3f, 0.5f)},
+         TrailPart{Hex(0xE5484D, 0.85f), Hex(0xFF7A1A, 0.f), 1.4f, 0.35f}});
     // --- Ice spikes: jagged shards out of the ground ------------------------------------
     {
         std::vector<MeshPart> spikes;
@@ -316,16 +318,18 @@ std::vector<EffectSpec> MakeSpecs() {
                      glm::vec3(0.f, 0.45f, 0.f))},
                  {At(Stream(kFireCore, 40.f, 1.5f, 0.15f, 0.25f), glm::vec3(0.f, 0.6f, 0.f))},
                  {}});
-    s.push_back({"eff_explosion",
-                 {},
-                 {Burst(kFire, 28, 7.f, 0.7f, 0.4f), Burst(Hex(0x444444, 0.7f), 10, 2.f, 0.9f, 0.8f)},
-                 {},
-                 1.f});
+    s.push_back(
+        {"eff_explosion",
+         {},
+         {Burst(kFire, 28, 7.f, 0.7f, 0.4f), Burst(Hex(0x444444, 0.7f), 10, 2.f, 0.9f, 0.8f)},
+         {},
+         1.f});
     // --- Rocket uppercut: flames under the fist -----------------------------------------
-    s.push_back({"eff_rocket_trail",
-                 {At(Glow(PrimitiveType::Sphere, kFireCore, glm::vec3(0.5f)), glm::vec3(0.f, -0.6f, 0.f))},
-                 {At(Cone(Stream(kFire, 80.f, 4.f, 0.45f, 0.3f), 15.f), glm::vec3(0.f, -0.7f, 0.f))},
-                 TrailPart{Hex(0xFF7A1A, 0.7f), Hex(0xFF7A1A, 0.f), 0.8f, 0.3f}});
+    s.push_back(
+        {"eff_rocket_trail",
+         {At(Glow(PrimitiveType::Sphere, kFireCore, glm::vec3(0.5f)), glm::vec3(0.f, -0.6f, 0.f))},
+         {At(Cone(Stream(kFire, 80.f, 4.f, 0.45f, 0.3f), 15.f), glm::vec3(0.f, -0.7f, 0.f))},
+         TrailPart{Hex(0xFF7A1A, 0.7f), Hex(0xFF7A1A, 0.f), 0.8f, 0.3f}});
     s.push_back({"eff_punch_hit",
                  {},
                  {Burst(Hex(0xFFFFFF), 12, 6.f, 0.3f, 0.2f), Burst(kFireCore, 8, 3.f, 0.6f, 0.2f)},
@@ -336,14 +340,18 @@ std::vector<EffectSpec> MakeSpecs() {
         std::vector<MeshPart> stars;
         const std::array<float, 3> ys = {-0.35f, 0.f, 0.35f};
         for (float y : ys) {
-            stars.push_back(At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.45f, 0.1f, 0.1f)),
-                                        glm::vec3(0.f, 0.f, 1440.f)),
-                               glm::vec3(0.f, y, -std::abs(y))));
-            stars.push_back(At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.1f, 0.45f, 0.1f)),
-                                        glm::vec3(0.f, 0.f, 1440.f)),
-                               glm::vec3(0.f, y, -std::abs(y))));
+            stars.push_back(
+                At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.45f, 0.1f, 0.1f)),
+                            glm::vec3(0.f, 0.f, 1440.f)),
+                   glm::vec3(0.f, y, -std::abs(y))));
+            stars.push_back(
+                At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.1f, 0.45f, 0.1f)),
+                            glm::vec3(0.f, 0.f, 1440.f)),
+                   glm::vec3(0.f, y, -std::abs(y))));
         }
-        s.push_back({"eff_shuriken", stars, {},
+        s.push_back({"eff_shuriken",
+                     stars,
+                     {},
                      TrailPart{Hex(0xD6DCE6, 0.5f), Hex(0xD6DCE6, 0.f), 0.8f, 0.12f}});
     }
     // --- Black hole: a dark core in a swirling ring ---------------------------------------
@@ -351,9 +359,9 @@ std::vector<EffectSpec> MakeSpecs() {
     {
         MeshPart core = Glow(PrimitiveType::Sphere, kNight, glm::vec3(1.2f));
         core.pop = true;
-        MeshPart ring = Spinning(Glow(PrimitiveType::Cylinder, Hex(0x7B3FE4, 0.6f),
-                                      glm::vec3(2.6f, 0.05f, 2.6f)),
-                                 glm::vec3(0.f, 360.f, 0.f));
+        MeshPart ring = Spinning(
+            Glow(PrimitiveType::Cylinder, Hex(0x7B3FE4, 0.6f), glm::vec3(2.6f, 0.05f, 2.6f)),
+            glm::vec3(0.f, 360.f, 0.f));
         ring.pop = true;
         MeshPart tilt = ring;
         tilt.scale = glm::vec3(2.0f, 0.05f, 2.0f);
@@ -415,8 +423,8 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
         meshes.push_back({m, MakeMaterial(m.color, m.blend, m.lit)});
     std::vector<BuiltParticles> particles;
     for (const ParticlePart& p : spec.particles)
-        particles.push_back({p, p.additive ? MakeMaterial(glm::vec4(1.f), BlendMode::Additive, false)
-                                           : nullptr});
+        particles.push_back(
+            {p, p.additive ? MakeMaterial(glm::vec4(1.f), BlendMode::Additive, false) : nullptr});
     const std::optional<TrailPart> trail = spec.trail;
     const std::string name(spec.name);
     const float lifetime = spec.lifetime;
@@ -467,8 +475,8 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
             ps.looping = b.part.looping;
             ps.duration = b.part.duration;
             ps.maxParticles = 200;
-            ps.simulationSpace = b.part.world ? engine::SimulationSpace::World
-                                              : engine::SimulationSpace::Local;
+            ps.simulationSpace =
+                b.part.world ? engine::SimulationSpace::World : engine::SimulationSpace::Local;
             ps.material = b.material;
         }
         if (trail) {
@@ -486,7 +494,9 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
 
 }  // namespace
 
-bool HasEffect(std::string_view name) { return FindSpec(name) != nullptr; }
+bool HasEffect(std::string_view name) {
+    return FindSpec(name) != nullptr;
+}
 
 engine::ObjectTemplate EffectTemplate(std::string_view name) {
     if (name.empty()) return {};

@@ -14,9 +14,9 @@ void SkillMovePlayer::FixedUpdate() {
     gameplay::Player* p = player.Get();
     if (!p || p->IsOut()) return;
     p->gameObject().SetLayer(gameplay::Player::layer_dashing);
-    const glm::vec3 delta = (p->transform().forward() * forwardSpeed +
-                             glm::vec3(0.f, 1.f, 0.f) * upSpeed) *
-                            engine::Time::fixedDeltaTime();
+    const glm::vec3 delta =
+        (p->transform().forward() * forwardSpeed + glm::vec3(0.f, 1.f, 0.f) * upSpeed) *
+        engine::Time::fixedDeltaTime();
     p->MovePosition(p->rb().position() + delta);
 }
 

@@ -22,8 +22,7 @@ SkillPrefabPtr MakeSkillPrefab(gameplay::SkillTemplatePtr data) {
     }
     auto prefab = std::make_shared<SkillPrefab>();
     if (!data->sfx_Start.empty()) prefab->sfxStart = gameplay::sounds::Load(data->sfx_Start);
-    if (!data->sfx_Trigger.empty())
-        prefab->sfxTrigger = gameplay::sounds::Load(data->sfx_Trigger);
+    if (!data->sfx_Trigger.empty()) prefab->sfxTrigger = gameplay::sounds::Load(data->sfx_Trigger);
     prefab->muzzleEffect = EffectTemplate(data->muzzleParticle);
     prefab->skillEffect = EffectTemplate(data->skillEffect);
     prefab->impactEffect = EffectTemplate(data->impactParticle);
