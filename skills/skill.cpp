@@ -46,8 +46,13 @@ engine::GameObject& Skill::SpawnEffect(const engine::ObjectTemplate& tmpl,
     return obj;
 }
 
+void Skill::AdoptEffect(engine::GameObject& effect) {
+    skillEffect_ = &effect;
+    effectOffset_ = effect.transform().position() - transform().position();
+}
+
 void Skill::Start() {
-    if (_skillEffect) {
+    if (_skillEffect && !skillEffect_) {
         engine::GameObject& effect = world().Instantiate(_skillEffect);
         effect.transform().SetPosition(transform().position() + effect.transform().localPosition());
         if (gameplay::Player* o = owner())

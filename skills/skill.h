@@ -89,6 +89,8 @@ class Skill final : public engine::Component, public ISkill {
     void SetOwner(gameplay::Player* player) override;
     // Starts winding down; once.
     void EndSkill();
+    // Takes over an effect already showing (a delayed skill's, shown from its release).
+    void AdoptEffect(engine::GameObject& effect);
     // One contact with `other` (also called by the trigger callbacks).
     void DoDamage(engine::GameObject& other);
 

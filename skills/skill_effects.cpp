@@ -162,7 +162,7 @@ constexpr glm::vec4 kFireCore = Hex(0xFFE08A);
 constexpr glm::vec4 kEmber = Hex(0xE5484D);
 constexpr glm::vec4 kDust = Hex(0xC9B38F);
 constexpr glm::vec4 kShock = Hex(0x9AD7FF);
-constexpr glm::vec4 kSteel = Hex(0xD6DCE6);
+constexpr glm::vec4 kSteel = Hex(0x9AA3B5);
 constexpr glm::vec4 kWood = Hex(0xB0763B);
 constexpr glm::vec4 kRock = Hex(0x7D6E63);
 constexpr glm::vec4 kWind = Hex(0xE8F4F8, 0.55f);
@@ -190,18 +190,23 @@ std::vector<EffectSpec> MakeSpecs() {
                  {},
                  0.8f});
     // --- Shockwave: a glowing wall of air rolling along the ground ----------------------
-    s.push_back({"eff_shockwave",
-                 {At(Glow(PrimitiveType::Box, Hex(0x9AD7FF, 0.55f), glm::vec3(0.35f, 1.4f, 0.9f)),
-                     glm::vec3(0.f, -0.2f, 0.f))},
-                 {At(Stream(kDust, 50.f, 2.f, 0.4f, 0.45f, 0.3f), glm::vec3(0.f, -0.7f, 0.f))},
-                 TrailPart{Hex(0x9AD7FF, 0.6f), Hex(0x9AD7FF, 0.f), 1.2f, 0.2f}});
+    s.push_back(
+        {"eff_shockwave",
+         {At(Glow(PrimitiveType::Sphere, Hex(0x9AD7FF, 0.6f), glm::vec3(0.6f, 1.5f, 0.7f)),
+             glm::vec3(0.f, -0.25f, 0.f)),
+          At(Glow(PrimitiveType::Sphere, Hex(0xFFFFFF, 0.7f), glm::vec3(0.35f, 1.0f, 0.35f)),
+             glm::vec3(0.f, -0.35f, 0.f))},
+         {At(Stream(kDust, 50.f, 2.f, 0.4f, 0.45f, 0.3f), glm::vec3(0.f, -0.7f, 0.f))},
+         TrailPart{Hex(0x9AD7FF, 0.6f), Hex(0x9AD7FF, 0.f), 1.2f, 0.2f}});
     s.push_back({"eff_dust_hit", {}, {Burst(kDust, 20, 4.f, 0.45f, 0.45f, 0.5f)}, {}, 0.8f});
     // --- Boomerang: a flat spinning blade -------------------------------------------------
     s.push_back({"eff_boomerang",
-                 {Spinning(Solid(PrimitiveType::Box, kWood, glm::vec3(0.9f, 0.12f, 0.25f)),
-                           glm::vec3(0.f, 0.f, 900.f)),
-                  Spinning(Solid(PrimitiveType::Box, kWood, glm::vec3(0.25f, 0.9f, 0.12f)),
-                           glm::vec3(0.f, 0.f, 900.f))},
+                 // Effects face the owner's side: local x is the screen's depth, so the
+                 // blade lies in local y/z and spins about x.
+                 {Spinning(Solid(PrimitiveType::Box, kWood, glm::vec3(0.15f, 0.3f, 1.1f)),
+                           glm::vec3(900.f, 0.f, 0.f)),
+                  Spinning(Solid(PrimitiveType::Box, kWood, glm::vec3(0.15f, 1.1f, 0.3f)),
+                           glm::vec3(900.f, 0.f, 0.f))},
                  {},
                  TrailPart{Hex(0xFFFFFF, 0.5f), Hex(0xFFFFFF, 0.f), 0.5f, 0.15f}});
     s.push_back({"eff_slash_hit",
@@ -212,7 +217,7 @@ std::vector<EffectSpec> MakeSpecs() {
     // --- Rock throw -----------------------------------------------------------------------
     s.push_back({"eff_rock",
                  {Spinning(Solid(PrimitiveType::Sphere, kRock, glm::vec3(0.75f, 0.65f, 0.7f)),
-                           glm::vec3(0.f, 0.f, -360.f)),
+                           glm::vec3(-360.f, 0.f, 0.f)),
                   At(Solid(PrimitiveType::Box, Hex(0x5E524A), glm::vec3(0.35f)),
                      glm::vec3(0.15f, 0.2f, 0.f))},
                  {Stream(kDust, 12.f, 0.5f, 0.25f, 0.4f)},

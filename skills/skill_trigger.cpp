@@ -9,6 +9,12 @@ namespace skill {
 
 void SkillTrigger::Start() {
     if (auto* col = gameObject().GetComponent<engine::Collider>()) col->SetEnabled(false);
+    if (auto* s = gameObject().GetComponent<Skill>(); s && s->_skillEffect && !s->enabled()) {
+        engine::GameObject& fx = world().Instantiate(s->_skillEffect);
+        fx.transform().SetPosition(transform().position() + fx.transform().localPosition());
+        fx.transform().SetRotation(transform().rotation() * fx.transform().localRotation());
+        s->AdoptEffect(fx);
+    }
     StartRoutine(Activate());
 }
 
