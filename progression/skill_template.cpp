@@ -1,6 +1,8 @@
 #include "progression/skill_template.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
 #include "progression/json_fields.h"
@@ -28,6 +30,22 @@ E ReadEnum(const engine::Json& json, std::string_view key, E fallback,
     engine::log::Warning(std::string(where) + ": unknown " + std::string(key) + " " + it->dump() +
                          "; using " + std::string(names[static_cast<size_t>(fallback)]));
     return fallback;
+}
+
+// Below `minimum` or not finite: warns and takes `fallback`.
+void ClampPositive(float& value, float minimum, float fallback, std::string_view key,
+                   std::string_view where) {
+    if (std::isfinite(value) && value >= minimum) return;
+    engine::log::Warning(std::string(where) + ": " + std::string(key) + " " +
+                         std::to_string(value) + " is out of range; using " +
+                         std::to_string(fallback));
+    value = fallback;
+}
+
+void ClampFinite(float& value, std::string_view key, std::string_view where) {
+    if (std::isfinite(value)) return;
+    engine::log::Warning(std::string(where) + ": " + std::string(key) + " is not finite; using 0");
+    value = 0.f;
 }
 
 }  // namespace
@@ -77,6 +95,8 @@ SkillTemplate SkillTemplate::FromJson(const engine::Json& json, std::string_view
     t.muzzleParticleRotationToDirection = ReadBool(json, "muzzleParticleRotationToDirection",
                                                    t.muzzleParticleRotationToDirection, where);
     t.colliderRadius = ReadFloat(json, "colliderRadius", t.colliderRadius, where);
+    t.spawnAtTarget = ReadBool(json, "spawnAtTarget", t.spawnAtTarget, where);
+    t.releaseAhead = ReadFloat(json, "releaseAhead", t.releaseAhead, where);
 
     if (auto it = json.find("trigger"); it != json.end() && it->is_object()) {
         Trigger trig;
@@ -91,6 +111,17 @@ SkillTemplate SkillTemplate::FromJson(const engine::Json& json, std::string_view
         t.movePlayer = move;
     }
 
+    // Values the physics cannot take: a skill with them still works, within sane bounds.
+    ClampPositive(t.speed, 0.f, 0.f, "speed", where);
+    ClampPositive(t.colliderRadius, 0.05f, 0.5f, "colliderRadius", where);
+    ClampPositive(t.lifeTime, 0.05f, 1.f, "lifeTime", where);
+    ClampPositive(t.releaseAhead, 0.f, 0.5f, "releaseAhead", where);
+    ClampPositive(t.cooldownTimes, 0.f, 1.f, "cooldownTimes", where);
+    if (t.trigger) ClampPositive(t.trigger->triggerTime, 0.f, 0.f, "trigger.triggerTime", where);
+    if (t.movePlayer) {
+        ClampFinite(t.movePlayer->forwardSpeed, "movePlayer.forwardSpeed", where);
+        ClampFinite(t.movePlayer->upSpeed, "movePlayer.upSpeed", where);
+    }
     // A multi-hit skill without a positive delay would hit every physics step.
     if (t.isMultipleHits && !(t.multiHitDelay > 0.f)) {
         engine::log::Warning(std::string(where) +

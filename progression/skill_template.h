@@ -62,6 +62,11 @@ struct SkillTemplate {
     bool particleRotationToDirection = true;
     bool muzzleParticleRotationToDirection = true;
     float colliderRadius = 0.5f;  // units, the skill's trigger volume
+    // Released on the chosen target instead of just ahead of the owner (a meteor falling
+    // onto a foe); without a target it is released ahead as usual.
+    bool spawnAtTarget = false;
+    // How far ahead of the owner's centre a non-Self skill is released, units.
+    float releaseAhead = 0.5f;
     std::optional<Trigger> trigger;
     std::optional<MovePlayer> movePlayer;
 
