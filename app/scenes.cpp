@@ -6,7 +6,7 @@
 #include "game/game_manager.h"
 #include "game/game_setting.h"
 #include "presentation/audio_manager.h"
-#include "presentation/game_play_audio.h"
+#include "fighter/presentation/game_play_audio.h"
 #include "screens/lobby_entry.h"
 #include "services/notifications/game_notification.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/haptics/vibration.h"
 #include "engine/storage/preference_store.h"
+#include "presentation/accessibility.h"
 #include "presentation/audio_manager.h"
 
 namespace gameplay {
@@ -11,9 +12,6 @@ namespace {
 constexpr const char* kBgm = "game_setting_bgm";
 constexpr const char* kSfx = "game_setting_sfx";
 constexpr const char* kVibration = "game_setting_vibration";
-constexpr const char* kColorBlind = "game_setting_colorblind";
-constexpr const char* kReducedMotion = "game_setting_reduced_motion";
-constexpr const char* kLargeText = "game_setting_large_text";
 }  // namespace
 
 int GameSetting::_bgm() {
@@ -57,24 +55,12 @@ void GameSetting::ApplyToAudio() {
     audio->SetBGMOn(bgm());
 }
 
-bool GameSetting::colorBlindPalette() {
-    return engine::PlayerPrefs::GetInt(kColorBlind, 0) == 1;
-}
-void GameSetting::SetColorBlindPalette(bool on) {
-    engine::PlayerPrefs::SetInt(kColorBlind, on ? 1 : 0);
-}
-bool GameSetting::reducedMotion() {
-    return engine::PlayerPrefs::GetInt(kReducedMotion, 0) == 1;
-}
-void GameSetting::SetReducedMotion(bool on) {
-    engine::PlayerPrefs::SetInt(kReducedMotion, on ? 1 : 0);
-}
-bool GameSetting::largeText() {
-    return engine::PlayerPrefs::GetInt(kLargeText, 0) == 1;
-}
-void GameSetting::SetLargeText(bool on) {
-    engine::PlayerPrefs::SetInt(kLargeText, on ? 1 : 0);
-}
+bool GameSetting::colorBlindPalette() { return Accessibility::colorBlindPalette(); }
+void GameSetting::SetColorBlindPalette(bool on) { Accessibility::SetColorBlindPalette(on); }
+bool GameSetting::reducedMotion() { return Accessibility::reducedMotion(); }
+void GameSetting::SetReducedMotion(bool on) { Accessibility::SetReducedMotion(on); }
+bool GameSetting::largeText() { return Accessibility::largeText(); }
+void GameSetting::SetLargeText(bool on) { Accessibility::SetLargeText(on); }
 
 int GameSetting::targetFrameRate() {
     return engine::Time::targetFrameRate();

@@ -12,7 +12,7 @@
 #include "fighter/player.h"
 #include "fighter/presentation/figure_clips.h"
 #include "fighter/presentation/player_animation_event.h"
-#include "game/game_setting.h"
+#include "presentation/accessibility.h"
 #include "presentation/palette.h"
 
 namespace gameplay {
@@ -135,7 +135,7 @@ void PlayerCharacter::ResetAnimator() {
 }
 
 void PlayerCharacter::Start() {
-    reducedMotion_ = GameSetting::reducedMotion();
+    reducedMotion_ = Accessibility::reducedMotion();
     const engine::Transform* parent = transform().parent();
     Player* p = parent ? parent->gameObject().GetComponentInParent<Player>() : nullptr;
     player = p;
@@ -150,7 +150,7 @@ void PlayerCharacter::Start() {
 }
 
 void PlayerCharacter::Subscribe(Player& p) {
-    const void* me = this;
+    const engine::Object* me = this;
     p.event_AttackHitTarget.Subscribe([this](glm::vec3) { PlayAttack(); }, me);
     p.event_AimingStart.Subscribe(
         [this] {
@@ -260,7 +260,7 @@ engine::Routine PlayerCharacter::AimShake() {
 void PlayerCharacter::OnDestroy() {
     Player* p = player.Get();
     if (!p) return;
-    const void* me = this;
+    const engine::Object* me = this;
     p->event_AttackHitTarget.UnsubscribeOwner(me);
     p->event_AimingStart.UnsubscribeOwner(me);
     p->event_AimingEnd.UnsubscribeOwner(me);

@@ -32,7 +32,7 @@ void PlayerEffect::Start() {
     if (engine::GameObject* d = _dash.Get()) d->SetActive(false);
     if (engine::ParticleSystem* s = _smokeTrail.Get()) s->Stop();
 
-    const void* me = this;
+    const engine::Object* me = this;
     p->event_AimingStart.Subscribe(
         [this] {
             if (auto* o = _attackCharging.Get()) o->SetActive(true);
@@ -87,7 +87,7 @@ void PlayerEffect::Start() {
 void PlayerEffect::OnDestroy() {
     Player* p = _player.Get();
     if (!p) return;
-    const void* me = this;
+    const engine::Object* me = this;
     p->event_AimingStart.UnsubscribeOwner(me);
     p->event_AimingEnd.UnsubscribeOwner(me);
     p->event_DashStart.UnsubscribeOwner(me);

@@ -6,10 +6,10 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/preference_store.h"
 #include "game/game_manager.h"
-#include "game/game_play_manager.h"
-#include "game/scenes.h"
+#include "progression/game_play_manager.h"
+#include "app/scenes.h"
 #include "presentation/audio_manager.h"
-#include "presentation/game_play_audio.h"
+#include "fighter/presentation/game_play_audio.h"
 #include "services/platform/platform.h"
 #include "services/remote_config/remote_config_value.h"
 #include "tests/support/headless.h"
@@ -22,7 +22,6 @@ class GameAudioFlowTest : public testsupport::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        gameplay::GamePlayManager::ResetForNewRun();
         gameplay::GameManager::_prevSceneIndex = 0;
         gameplay::GamePlay::RestartGamePlay = false;
         vantro::analytics::RemoteConfigValue::ready = false;

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "fighter/player_event.h"
 #include "presentation/audio_manager.h"
-#include "presentation/game_play_audio.h"
+#include "fighter/presentation/game_play_audio.h"
 #include "tests/support/headless.h"
 
 namespace {

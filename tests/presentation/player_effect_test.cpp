@@ -167,8 +167,7 @@ TEST_F(DummyTest, EachHitWithinTwoSecondsSpinsItHarderThenItForgets) {
             EXPECT_EQ(at, glm::vec3(0.f, 1.f, 0.f));
             EXPECT_FLOAT_EQ(dmg, 20.f);
             EXPECT_TRUE(crit);
-        },
-        this);
+        });
     float lastPow = 0.f;
     for (int i = 0; i < 3; ++i) {
         const float before = body->angularVelocity().z;
@@ -184,7 +183,7 @@ TEST_F(DummyTest, EachHitWithinTwoSecondsSpinsItHarderThenItForgets) {
     EXPECT_NEAR(d.blowPow, 2.f + 60.f / 250.f * 10.f + 5.f, 1e-4f);
     eng().RunSeconds(2.1f);
     EXPECT_FLOAT_EQ(d._totalDmgTaken, 0.f);
-    gameplay::IDamage::onGotDamage.UnsubscribeOwner(this);
+    gameplay::IDamage::onGotDamage.Clear();
     d.GotDamage({-1.f, 0.f, 0.f}, 20.f, 40.f, false);
     EXPECT_NEAR(d.blowPow, 2.f + 20.f / 250.f * 10.f + 5.f, 1e-4f) << "from 0 again";
 }

@@ -1,4 +1,4 @@
-#include "presentation/game_play_audio.h"
+#include "fighter/presentation/game_play_audio.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -45,7 +45,7 @@ void GamePlayAudio::Awake() {
 }
 
 void GamePlayAudio::OnEnable() {
-    const void* me = this;
+    const engine::Object* me = this;
     PlayerEvent::DashStart.Subscribe([this] { OnDashStart(); }, me);
     PlayerEvent::AttackHit.Subscribe([this](float d, bool c) { OnAttackHit(d, c); }, me);
     PlayerEvent::AttackCrash.Subscribe([this] { OnAttackCrash(); }, me);
@@ -60,7 +60,7 @@ void GamePlayAudio::OnEnable() {
 void GamePlayAudio::OnDisable() {
     // Deactivation stops the unblocking routine; a block left on would mute clashes for good.
     _attackCrashDelay = false;
-    const void* me = this;
+    const engine::Object* me = this;
     PlayerEvent::DashStart.UnsubscribeOwner(me);
     PlayerEvent::AttackHit.UnsubscribeOwner(me);
     PlayerEvent::AttackCrash.UnsubscribeOwner(me);
