@@ -215,6 +215,7 @@ void GlRenderer::EndFrame() {
             log::Info("[render] screenshot saved to " + path.string());
         } else {
             log::Error("[render] cannot write screenshot " + path.string());
+            ++failedScreenshots_;
         }
     }
     screenshots_.clear();

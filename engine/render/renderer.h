@@ -66,6 +66,8 @@ class Renderer : public Subsystem {
     virtual bool drawsFrames() const = 0;
     // Saves the frame to a PNG once it is drawn (end of this frame). Failures are logged.
     virtual void RequestScreenshot(const std::filesystem::path& path) = 0;
+    // Requested screenshots that could not be saved so far (the app's exit code tells).
+    int failedScreenshots() const { return failedScreenshots_; }
     // The last drawn frame, rows top to bottom; empty (0 x 0) when nothing is drawn.
     virtual Image CaptureFrame() = 0;
 
@@ -73,6 +75,7 @@ class Renderer : public Subsystem {
     DrawList2D overlay_;
     Sky sky_;
     RenderRegistry registry_;
+    int failedScreenshots_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/internal/prefs_snapshot.h"
 
 namespace engine {
 
@@ -75,15 +76,72 @@ bool Healthy(PreferenceStore::Db& db) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, bool writable)
+    : file_(std::move(file)) {
+    if (!writable) {
+        StartUnsaved();
+        return;
+    }
     if (Open()) return;
     // Keep the damaged file for inspection, start afresh.
     db_.reset();
     std::error_code ec;
-    if (std::filesystem::exists(file_, ec)) movedAside_ = files::MoveAside(file_);
+    if (!std::filesystem::exists(file_, ec)) {
+        log::Error("[prefs] cannot create preference store " + file_.string() +
+                   "; progress will not be saved");
+        saved_ = false;
+        OpenInMemory(false);
+        return;
+    }
+    movedAside_ = files::MoveAside(file_);
+    if (movedAside_.empty()) {
+        // Never start over on top of a file that is still there: it may be fine to a
+        // later run (or to a person) once whatever stood in the way is gone.
+        log::Warning("[prefs] preference store " + file_.string() +
+                     " was unreadable and cannot be moved aside; it is left as it is and this "
+                     "run starts from defaults; progress will not be saved");
+        saved_ = false;
+        OpenInMemory(false);
+        return;
+    }
     log::Warning("[prefs] preference store " + file_.string() + " was unreadable; moved aside to " +
                  movedAside_.string() + " and started a fresh one");
-    if (!Open()) log::Error("[prefs] cannot create preference store " + file_.string());
+    if (!Open()) {
+        log::Error("[prefs] cannot create preference store " + file_.string() +
+                   "; progress will not be saved");
+        saved_ = false;
+        OpenInMemory(false);
+    }
+}
+
+void PreferenceStore::StartUnsaved() {
+    saved_ = false;
+    std::error_code ec;
+    if (std::filesystem::exists(file_, ec)) {
+        if (OpenInMemory(true)) {
+            log::Info("[prefs] read " + file_.string() + " without writing to it; changes last " +
+                      "for this run only");
+            return;
+        }
+        log::Warning("[prefs] preference store " + file_.string() +
+                     " cannot be read; it is left as it is and this run starts from defaults");
+    }
+    if (!OpenInMemory(false)) log::Error("[prefs] cannot start a preference store in memory");
+}
+
+bool PreferenceStore::OpenInMemory(bool copyFile) {
+    db_ = std::make_unique<Db>();
+    std::string problem;
+    db_->handle =
+        copyFile ? prefs_snapshot::OpenCopy(file_, &problem) : prefs_snapshot::OpenEmpty(&problem);
+    if (db_->handle && Healthy(*db_) &&
+        Exec(db_->handle,
+             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+             "type INTEGER NOT NULL, value TEXT NOT NULL)"))
+        return true;
+    if (!problem.empty()) log::Warning("[prefs] " + file_.string() + ": " + problem);
+    db_ = std::make_unique<Db>();
+    return false;
 }
 
 PreferenceStore::~PreferenceStore() = default;

@@ -2,6 +2,8 @@
 // string values; reading a key of another type gives the default. Every write is its own
 // durable transaction. A database that cannot be opened or fails its integrity check is
 // moved aside (kept for inspection) with a warning and a fresh one is started.
+// A store that cannot be saved (the folder is read-only, or a damaged file cannot be
+// moved aside) reads what the file holds and keeps this run's changes in memory only.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -15,7 +17,8 @@ namespace engine {
 
 class PreferenceStore final : public Subsystem {
   public:
-    explicit PreferenceStore(std::filesystem::path file);
+    // `writable`: whether files can be made in the folder (false: the file is only read).
+    explicit PreferenceStore(std::filesystem::path file, bool writable = true);
     ~PreferenceStore() override;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -31,17 +34,22 @@ class PreferenceStore final : public Subsystem {
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged database was moved at open (empty when it was fine).
     const std::filesystem::path& movedAside() const { return movedAside_; }
+    // Whether writes reach the file (false: they last for this run only).
+    bool saved() const { return saved_; }
 
     struct Db;  // the SQLite connection; opaque outside the backend
 
   private:
     enum class Type { Int = 0, Float = 1, String = 2 };
     bool Open();
+    bool OpenInMemory(bool copyFile);  // an unsaved store: empty, or a copy of the file
+    void StartUnsaved();
     std::optional<std::string> Read(std::string_view key, Type type) const;
     void Write(std::string_view key, Type type, std::string_view value);
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
+    bool saved_ = true;
     std::unique_ptr<Db> db_;
 };
 

@@ -36,7 +36,8 @@ TEST_P(OptionsTest, ParsesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsTest,
     ::testing::Values(OptionCase{{}, true, false, -1, 12345},
-                      OptionCase{{"--headless", "--frames", "30", "--seed", "7"}, true, true, 30, 7},
+                      OptionCase{
+                          {"--headless", "--frames", "30", "--seed", "7"}, true, true, 30, 7},
                       OptionCase{{"--frames"}, false, false, 0, 0},
                       OptionCase{{"--frames", "-3"}, false, false, 0, 0},
                       OptionCase{{"--frames", "12x"}, false, false, 0, 0},
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--fly"}, false, false, 0, 0}));
 
 TEST(OptionsPathsTest, DataDirAndScreenshotAreTakenVerbatim) {
-    const auto o = app::ParseOptions({"--data-dir", "/tmp/a b", "--screenshot", "shot.png", "--demo"});
+    const auto o = app::ParseOptions(
+        {"--data-dir", "/tmp/a b", "--frames", "1", "--screenshot", "shot.png", "--demo"});
     EXPECT_TRUE(o.error.empty());
     EXPECT_EQ(o.dataDir, "/tmp/a b");
     EXPECT_EQ(o.screenshot, "shot.png");
@@ -67,7 +69,9 @@ TEST(AppRunTest, HeadlessRunBootsIntoTheTutorialBattle) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(AppRunTest, BadOptionsExitWithUsage) { EXPECT_NE(RunGame("--frames nope"), 0); }
+TEST(AppRunTest, BadOptionsExitWithUsage) {
+    EXPECT_NE(RunGame("--frames nope"), 0);
+}
 
 TEST(AppWindowTest, DemoScreenshotShowsTheScene) {
     std::string why;
@@ -86,8 +90,8 @@ TEST(AppWindowTest, DemoScreenshotShowsTheScene) {
     for (int y = 0; y < img->height; y += 4)
         for (int x = 0; x < img->width; x += 4) {
             const glm::vec4 p = img->PixelAt(x, y);
-            colours.insert(static_cast<uint32_t>(p.r * 31) << 10 | static_cast<uint32_t>(p.g * 31) << 5 |
-                           static_cast<uint32_t>(p.b * 31));
+            colours.insert(static_cast<uint32_t>(p.r * 31) << 10 |
+                           static_cast<uint32_t>(p.g * 31) << 5 | static_cast<uint32_t>(p.b * 31));
             if (p.g > 0.55f && p.r < 0.5f && p.b < 0.55f) ++green;
             if (p.b > 0.35f && p.r < 0.25f && p.g < 0.3f) ++navy;
         }

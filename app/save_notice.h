@@ -1,0 +1,17 @@
+// A one-line strip at the top of the screen, over every scene, telling the player that
+// this run's progress will not be saved (the data folder cannot be written).
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+inline constexpr const char* kSaveNoticeText =
+    "Progress will not be saved: the data folder is read-only";
+
+// Adds the strip to the world; it is kept across scene loads and lets touches through.
+void ShowSaveNotice(engine::World& world);
+
+}  // namespace app
