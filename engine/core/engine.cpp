@@ -47,6 +47,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         log::Error("[resources] cannot find the game's assets beside " +
                    install::ExecutableDir().string());
     }
+    log::Info("[resources] assets in " + assetDir_.string());
     world_ = std::make_unique<World>();
     AddSubsystem(std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite", dataWritable_));
     if (config_.installPlatform) InstallPlatform(*this);

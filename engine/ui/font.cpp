@@ -171,9 +171,12 @@ const AtlasGlyph& FontFace::Glyph(int glyph, int pixelSize) {
 
 // Library -----------------------------------------------------------------------------
 
-FontLibrary::FontLibrary()
-    : FontLibrary(std::vector<std::filesystem::path>{resources::Root() / "fonts",
-                                                     install::SystemFontDir()}) {}
+FontLibrary::FontLibrary() : FontLibrary(DefaultDirs()) {}
+
+std::vector<std::filesystem::path> FontLibrary::DefaultDirs() {
+    return {resources::Root() / "fonts", install::SystemFontDir()};
+}
+
 FontLibrary::FontLibrary(std::vector<std::filesystem::path> fontDirs)
     : dirs_(std::move(fontDirs)) {}
 FontLibrary::~FontLibrary() = default;

@@ -73,6 +73,7 @@ class FontLibrary {
   public:
     // The fonts shipped in the assets ("fonts/"), else the system's DejaVu folder.
     FontLibrary();
+    static std::vector<std::filesystem::path> DefaultDirs();
     // Each font is read from the first of `fontDirs` that has its file, on first use.
     explicit FontLibrary(std::vector<std::filesystem::path> fontDirs);
     explicit FontLibrary(std::filesystem::path fontDir)

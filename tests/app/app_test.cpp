@@ -9,6 +9,7 @@
 #include "engine/render/image.h"
 #include "engine/storage/files.h"
 #include "tests/support/headless.h"
+#include "tests/support/process.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -18,7 +19,8 @@ struct OptionCase {
     bool ok;
     bool headless;
     int frames;
-    unsigned seed;
+    uint64_t seed;
+    std::string error = {};  // part of the refusal
 };
 
 class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
@@ -27,6 +29,7 @@ TEST_P(OptionsTest, ParsesOrRefuses) {
     const OptionCase c = GetParam();
     const app::Options o = app::ParseOptions(c.args);
     EXPECT_EQ(o.error.empty(), c.ok) << o.error;
+    EXPECT_NE(o.error.find(c.error), std::string::npos) << o.error;
     if (!c.ok) return;
     EXPECT_EQ(o.headless, c.headless);
     EXPECT_EQ(o.frames, c.frames);
@@ -35,14 +38,54 @@ TEST_P(OptionsTest, ParsesOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsTest,
-    ::testing::Values(OptionCase{{}, true, false, -1, 12345},
-                      OptionCase{
-                          {"--headless", "--frames", "30", "--seed", "7"}, true, true, 30, 7},
-                      OptionCase{{"--frames"}, false, false, 0, 0},
-                      OptionCase{{"--frames", "-3"}, false, false, 0, 0},
-                      OptionCase{{"--frames", "12x"}, false, false, 0, 0},
-                      OptionCase{{"--seed", "abc"}, false, false, 0, 0},
-                      OptionCase{{"--fly"}, false, false, 0, 0}));
+    ::testing::Values(
+        OptionCase{{}, true, false, -1, 12345},
+        OptionCase{{"--headless", "--frames", "30", "--seed", "7"}, true, true, 30, 7},
+        OptionCase{{"--frames"}, false, false, 0, 0},
+        OptionCase{{"--frames", "-3"}, false, false, 0, 0},
+        OptionCase{{"--frames", "12x"}, false, false, 0, 0},
+        OptionCase{{"--seed", "abc"}, false, false, 0, 0},
+        OptionCase{{"--fly"}, false, false, 0, 0},
+        // The seed is any 64-bit value, as --help says; beyond it says so.
+        OptionCase{{"--seed", "18446744073709551615"}, true, false, -1, 18446744073709551615ull},
+        OptionCase{{"--seed", "4294967296"}, true, false, -1, 4294967296ull},
+        OptionCase{{"--seed", "18446744073709551616"},
+                   false,
+                   false,
+                   0,
+                   0,
+                   "--seed 18446744073709551616 is out of range"},
+        OptionCase{{"--seed", "-1"}, false, false, 0, 0, "is out of range"},
+        OptionCase{{"--seed", "12a"}, false, false, 0, 0, "takes a number"},
+        OptionCase{{"--frames", "99999999999"}, false, false, 0, 0, "is out of range"},
+        OptionCase{{"--league", "11"}, false, false, 0, 0, "is out of range"},
+        OptionCase{{"--seed"}, false, false, 0, 0, "--seed needs a value"},
+        // A screenshot is one frame of a windowed run.
+        OptionCase{{"--screenshot", "a.png"}, false, false, 0, 0, "--frames N"},
+        OptionCase{{"--headless", "--frames", "2", "--screenshot", "a.png"},
+                   false,
+                   false,
+                   0,
+                   0,
+                   "--headless"}));
+
+TEST(OptionsTableTest, EveryFlagIsListedOnceInTheHelp) {
+    const std::string help = app::HelpText();
+    std::set<std::string> names;
+    for (const app::OptionSpec& spec : app::OptionTable()) {
+        EXPECT_TRUE(names.insert(spec.name).second) << spec.name << " has two rows";
+        const std::string label =
+            std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
+        EXPECT_NE(help.find("  " + label + " "), std::string::npos) << label;
+        EXPECT_GT(std::string(spec.help).size(), 10u) << spec.name;
+        EXPECT_EQ(std::string(spec.help).find('\n'), std::string::npos) << "one line each";
+    }
+    // The flags the tools and tests rely on.
+    for (const char* flag :
+         {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--assets",
+          "--screenshot", "--demo", "--sandbox", "--simulate", "--league", "--report", "--stats"})
+        EXPECT_TRUE(names.count(flag)) << flag;
+}
 
 TEST(OptionsPathsTest, DataDirAndScreenshotAreTakenVerbatim) {
     const auto o = app::ParseOptions(
@@ -65,12 +108,27 @@ TEST(AppRunTest, HeadlessRunBootsIntoTheTutorialBattle) {
     ASSERT_TRUE(log.has_value());
     EXPECT_NE(log->find("[boot] completed"), std::string::npos);
     EXPECT_NE(log->find("[gm] onScene Loaded: GamePlay"), std::string::npos);
+    EXPECT_TRUE(log->starts_with("==== Dashfall run started ")) << "the run is marked";
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
     std::filesystem::remove_all(dir);
 }
 
 TEST(AppRunTest, BadOptionsExitWithUsage) {
     EXPECT_NE(RunGame("--frames nope"), 0);
+}
+
+TEST(AppRunTest, HelpAndVersionPrintAndExitZero) {
+    const auto help = testsupport::RunGame({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output, app::HelpText());
+    const auto version = testsupport::RunGame({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, app::VersionText() + "\n");
+    EXPECT_TRUE(version.output.starts_with("dashfall ")) << version.output;
+    const auto bad = testsupport::RunGame({"--seed", "-5"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--seed -5 is out of range"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("--help"), std::string::npos) << "points at the help";
 }
 
 TEST(AppWindowTest, DemoScreenshotShowsTheScene) {

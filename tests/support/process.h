@@ -1,0 +1,34 @@
+// Runs a program (the game binary) as a child process and collects what it prints, for
+// tests of the executable's behaviour: exit codes, messages, files it leaves.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct ProcessSpec {
+    std::filesystem::path program;
+    std::vector<std::string> args;
+    std::filesystem::path workingDir;  // empty: the test's own
+    std::vector<std::string> unsetEnv;
+    std::vector<std::pair<std::string, std::string>> setEnv;
+    // Run as the unprivileged "nobody" user (when the test runs as root): root writes
+    // through any permission bits, so read-only folders are only read-only to others.
+    bool asNobody = false;
+};
+
+struct ProcessResult {
+    int exitCode = -1;   // -1 when it did not exit normally (signal, failed start)
+    std::string output;  // stdout and stderr, interleaved
+};
+
+ProcessResult RunProcess(const ProcessSpec& spec);
+// The game binary built with these tests.
+ProcessResult RunGame(std::vector<std::string> args);
+
+// The uid/gid of "nobody" (65534 when the user database has no entry).
+unsigned NobodyId();
+
+}  // namespace testsupport
