@@ -194,9 +194,8 @@ void CharacterDataBase::Load() {
     }
     if (!list) {
         const auto aside = engine::files::MoveAside(path);
-        engine::log::Warning(std::string(kLog) + path.string() +
-                             " is unreadable or corrupt; kept as " + aside.string() +
-                             "; characters stay locked");
+        engine::log::Warning(std::string(kLog) + path.string() + " is unreadable or corrupt; " +
+                             engine::files::AsideNote(aside) + "; characters stay locked");
         return;
     }
     const size_t n = std::min(list->size(), _characterDataList.size());

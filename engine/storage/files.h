@@ -24,5 +24,8 @@ bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
 // Moves a damaged file aside as "<name>.corrupt-<n>" so it is kept, not lost. Returns the
 // new path (empty on failure).
 std::filesystem::path MoveAside(const std::filesystem::path& path);
+// For log lines about a MoveAside: "kept as <aside>", or, when nothing was moved (a
+// read-only folder), that the file was left where it is.
+std::string AsideNote(const std::filesystem::path& aside);
 
 }  // namespace engine::files

@@ -58,10 +58,14 @@ sqlite3* OpenEmpty(std::string* problem) {
 sqlite3* OpenCopy(const std::filesystem::path& file, std::string* problem) {
     sqlite3* memory = OpenEmpty(problem);
     if (!memory) return nullptr;
-    // A plain read-only open reads a write-ahead log left beside the file; in a folder
-    // where SQLite cannot make its shared-memory file, "immutable" reads the file alone
-    // (a cleanly closed store has no log left, so nothing is missed).
-    if (CopyInto(memory, file, "mode=ro", problem) == SQLITE_OK ||
+    // A cleanly closed store has no write-ahead log left: "immutable" reads the file alone
+    // and makes nothing beside it. A log left by a crash holds the last changes; a plain
+    // read-only open reads it (where SQLite may make its shared-memory file).
+    std::error_code ec;
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    const bool hasLog = std::filesystem::file_size(wal, ec) > 0 && !ec;
+    if ((hasLog && CopyInto(memory, file, "mode=ro", problem) == SQLITE_OK) ||
         CopyInto(memory, file, "immutable=1", problem) == SQLITE_OK)
         return memory;
     sqlite3_close(memory);

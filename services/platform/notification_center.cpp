@@ -77,8 +77,8 @@ void Notifications::Load() {
     // The phone's own records; a damaged copy is kept aside and the phone starts afresh.
     auto fail = [&path] {
         const auto aside = engine::files::MoveAside(path);
-        engine::log::Warning("[notifications] " + std::string(kStateFile) +
-                             " is damaged; moved to " + aside.filename().string() +
+        engine::log::Warning("[notifications] " + std::string(kStateFile) + " is damaged; " +
+                             engine::files::AsideNote(aside.filename()) +
                              ", starting with no notifications");
     };
     if (!doc || !doc->is_object()) return fail();
