@@ -176,6 +176,9 @@ class ReadOnlyFolderTest : public ::testing::Test {
     void SetUp() override {
         dir_ = testsupport::MakeTempDir("readonly");
         fs::permissions(dir_, fs::perms(0755));
+        if (geteuid() == 0 && !(testsupport::NobodyCanAccess(DASHFALL_BINARY, X_OK) &&
+                                testsupport::NobodyCanAccess(dir_, R_OK | X_OK)))
+            GTEST_SKIP() << "the user nobody cannot run the game here (private folders?)";
     }
     void TearDown() override {
         std::error_code ec;

@@ -14,6 +14,19 @@ unsigned NobodyId() {
     return pw ? pw->pw_uid : 65534u;
 }
 
+bool NobodyCanAccess(const std::filesystem::path& path, int mode) {
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        const unsigned id = NobodyId();
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(2);
+        _exit(access(path.c_str(), mode) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 ProcessResult RunProcess(const ProcessSpec& spec) {
     ProcessResult result;
     int fds[2];

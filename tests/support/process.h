@@ -30,5 +30,8 @@ ProcessResult RunGame(std::vector<std::string> args);
 
 // The uid/gid of "nobody" (65534 when the user database has no entry).
 unsigned NobodyId();
+// Whether "nobody" may reach `path` with access(2) `mode` (R_OK, X_OK...): a build in a
+// private home folder cannot be run as nobody, and the tests that need it say so.
+bool NobodyCanAccess(const std::filesystem::path& path, int mode);
 
 }  // namespace testsupport
