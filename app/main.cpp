@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
         gameplay::RegisterGameScenes(eng);
         eng.scenes().LoadScene(0);
     }
-    if (!eng.progressSaved()) app::ShowSaveNotice(eng.world());
+    if (!eng.progressSaved())
+        app::ShowSaveNotice(eng.world(),
+                            eng.dataWritable() ? app::kPrefsNoticeText : app::kSaveNoticeText);
 
     if (options.frames < 0) {
         eng.Run();

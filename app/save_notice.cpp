@@ -13,7 +13,7 @@ constexpr float kStripHeight = 64.f;  // canvas units
 constexpr float kTextSize = 32.f;     // canvas units per em
 }  // namespace
 
-void ShowSaveNotice(engine::World& world) {
+void ShowSaveNotice(engine::World& world, const std::string& message) {
     auto& canvasObject = engine::CreateUiObject(world, "save notice", nullptr);
     world.DontDestroyOnLoad(canvasObject);
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -34,7 +34,7 @@ void ShowSaveNotice(engine::World& world) {
     labelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     labelRect->SetSizeDelta({-24.f, 0.f});
     auto& text = label.AddComponent<engine::UiText>();
-    text.text = kSaveNoticeText;
+    text.text = message;
     text.fontSize = kTextSize;
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.richText = false;
