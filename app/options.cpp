@@ -36,7 +36,7 @@ std::string Switch(bool& field) {
 constexpr uint64_t kMaxSeed = std::numeric_limits<uint64_t>::max();
 constexpr int kMaxCount = std::numeric_limits<int>::max();
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--help", nullptr, "show this help and exit",
      [](Options& o, const std::string&) { return Switch(o.help); }},
     {"--version", nullptr, "print the version and exit",
@@ -91,24 +91,24 @@ const OptionSpec kOptions[] = {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() {
+std::span<const OptionRow> OptionTable() {
     return kOptions;
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : kOptions)
-            if (args[i] == s.name) spec = &s;
-        if (!spec) {
+        const OptionRow* row = nullptr;
+        for (const OptionRow& s : kOptions)
+            if (args[i] == s.name) row = &s;
+        if (!row) {
             o.error = "unknown option " + args[i];
-        } else if (!spec->value) {
-            o.error = spec->apply(o, {});
+        } else if (!row->value) {
+            o.error = row->apply(o, {});
         } else if (i + 1 >= args.size()) {
-            o.error = std::string(spec->name) + " needs a value (" + spec->value + ")";
+            o.error = std::string(row->name) + " needs a value (" + row->value + ")";
         } else {
-            o.error = spec->apply(o, args[++i]);
+            o.error = row->apply(o, args[++i]);
         }
     }
     if (o.error.empty() && !o.screenshot.empty()) {
@@ -120,15 +120,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     size_t width = 0;
-    auto label = [](const OptionSpec& s) {
+    auto label = [](const OptionRow& s) {
         return std::string(s.name) + (s.value ? std::string(" ") + s.value : "");
     };
-    for (const OptionSpec& s : kOptions) width = std::max(width, label(s).size());
+    for (const OptionRow& s : kOptions) width = std::max(width, label(s).size());
     std::string out =
         "usage: dashfall [options]\n"
         "Dashfall, a side-view stick-figure platform fighter. Players need no options;\n"
         "they are for tools and tests.\n\n";
-    for (const OptionSpec& s : kOptions) {
+    for (const OptionRow& s : kOptions) {
         const std::string l = label(s);
         out += "  " + l + std::string(width - l.size() + 2, ' ') + s.help + "\n";
     }

@@ -30,14 +30,14 @@ struct Options {
 
 // One flag. `value` names its argument (null for a switch); `apply` reads the argument
 // into the options and returns an error text, empty when it was fine.
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* value;
     const char* help;
     std::string (*apply)(Options& options, const std::string& value);
 };
 
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionRow> OptionTable();
 Options ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();     // every flag, one line each
 std::string VersionText();  // "dashfall <version>"

@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OptionsTableTest, EveryFlagIsListedOnceInTheHelp) {
     const std::string help = app::HelpText();
     std::set<std::string> names;
-    for (const app::OptionSpec& spec : app::OptionTable()) {
-        EXPECT_TRUE(names.insert(spec.name).second) << spec.name << " has two rows";
+    for (const app::OptionRow& row : app::OptionTable()) {
+        EXPECT_TRUE(names.insert(row.name).second) << row.name << " has two rows";
         const std::string label =
-            std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
+            std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
         EXPECT_NE(help.find("  " + label + " "), std::string::npos) << label;
-        EXPECT_GT(std::string(spec.help).size(), 10u) << spec.name;
-        EXPECT_EQ(std::string(spec.help).find('\n'), std::string::npos) << "one line each";
+        EXPECT_GT(std::string(row.help).size(), 10u) << row.name;
+        EXPECT_EQ(std::string(row.help).find('\n'), std::string::npos) << "one line each";
     }
     // The flags the tools and tests rely on.
     for (const char* flag :

@@ -21,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ChildProcess;
 using testsupport::ProcessResult;
-using testsupport::ProcessSpec;
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -43,10 +43,10 @@ class InstallTest : public ::testing::Test {
     static void SetUpTestSuite() {
         root_ = testsupport::MakeTempDir("install");
         const fs::path first = root_ / "prefix";
-        ProcessSpec spec;
-        spec.program = "cmake";
-        spec.args = {"--install", DASHFALL_BUILD_DIR, "--prefix", first.string()};
-        installLog_ = testsupport::RunProcess(spec);
+        ChildProcess child;
+        child.program = "cmake";
+        child.args = {"--install", DASHFALL_BUILD_DIR, "--prefix", first.string()};
+        installLog_ = testsupport::RunProcess(child);
         std::error_code ec;
         fs::rename(first, root_ / "moved", ec);
     }
@@ -65,12 +65,12 @@ class InstallTest : public ::testing::Test {
     static fs::path Prefix() { return root_ / "moved"; }
     // The installed game, started from a folder that is neither the build nor the prefix.
     ProcessResult RunInstalled(std::vector<std::string> extra) const {
-        ProcessSpec spec;
-        spec.program = Prefix() / "bin" / "dashfall";
-        spec.args = {"--headless", "--frames", "240", "--data-dir", data_.string()};
-        spec.args.insert(spec.args.end(), extra.begin(), extra.end());
-        spec.workingDir = data_;
-        return testsupport::RunProcess(spec);
+        ChildProcess child;
+        child.program = Prefix() / "bin" / "dashfall";
+        child.args = {"--headless", "--frames", "240", "--data-dir", data_.string()};
+        child.args.insert(child.args.end(), extra.begin(), extra.end());
+        child.workingDir = data_;
+        return testsupport::RunProcess(child);
     }
 
     static inline fs::path root_;
@@ -112,10 +112,10 @@ TEST_F(InstallTest, CopyWithoutAssetsSaysWhereItLookedAndFails) {
     const fs::path lone = data_ / "lone" / "bin";
     fs::create_directories(lone);
     fs::copy_file(Prefix() / "bin" / "dashfall", lone / "dashfall");
-    ProcessSpec spec;
-    spec.program = lone / "dashfall";
-    spec.args = {"--headless", "--frames", "5", "--data-dir", (data_ / "d").string()};
-    const ProcessResult r = testsupport::RunProcess(spec);
+    ChildProcess child;
+    child.program = lone / "dashfall";
+    child.args = {"--headless", "--frames", "5", "--data-dir", (data_ / "d").string()};
+    const ProcessResult r = testsupport::RunProcess(child);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Has(r.output, "cannot find the game's assets")) << r.output;
     EXPECT_TRUE(Has(r.output, (lone / "assets").string()));
@@ -199,17 +199,17 @@ class ReadOnlyFolderTest : public ::testing::Test {
     }
     // The game as a user who cannot write the folder, on it, with a folder it may write
     // for caches and screenshots (`out_`).
-    ProcessSpec Unprivileged(std::vector<std::string> args) {
-        ProcessSpec spec;
-        spec.program = DASHFALL_BINARY;
-        spec.args = std::move(args);
-        spec.args.insert(spec.args.end(), {"--data-dir", dir_.string()});
-        spec.asNobody = true;
+    ChildProcess Unprivileged(std::vector<std::string> args) {
+        ChildProcess child;
+        child.program = DASHFALL_BINARY;
+        child.args = std::move(args);
+        child.args.insert(child.args.end(), {"--data-dir", dir_.string()});
+        child.asNobody = true;
         out_ = testsupport::MakeTempDir("readonly-out");
         fs::permissions(out_, fs::perms(0777));
-        spec.setEnv = {{"HOME", out_.string()}};  // Mesa's shader cache
-        spec.unsetEnv = {"XDG_RUNTIME_DIR"};
-        return spec;
+        child.setEnv = {{"HOME", out_.string()}};  // Mesa's shader cache
+        child.unsetEnv = {"XDG_RUNTIME_DIR"};
+        return child;
     }
     ProcessResult Run(std::vector<std::string> args) {
         return testsupport::RunProcess(Unprivileged(std::move(args)));
@@ -250,10 +250,10 @@ TEST_F(ReadOnlyFolderTest, WindowShowsTheNoticeOverTheGame) {
     if (!testsupport::EnsureDisplay(&why)) GTEST_SKIP() << why;
     WriteSave();
     MakeReadOnly();
-    ProcessSpec spec = Unprivileged({"--frames", "90"});
+    ChildProcess child = Unprivileged({"--frames", "90"});
     const fs::path shot = out_ / "notice.png";
-    spec.args.insert(spec.args.end(), {"--screenshot", shot.string()});
-    const ProcessResult r = testsupport::RunProcess(spec);
+    child.args.insert(child.args.end(), {"--screenshot", shot.string()});
+    const ProcessResult r = testsupport::RunProcess(child);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto img = engine::Image::Load(shot);
     ASSERT_NE(img, nullptr);
@@ -282,11 +282,11 @@ TEST_F(ReadOnlyFolderTest, WindowShowsTheNoticeOverTheGame) {
 
 TEST(NoDisplayTest, WindowedStartFailsAndNamesTheDisplayProblem) {
     const fs::path dir = testsupport::MakeTempDir("nodisplay");
-    ProcessSpec spec;
-    spec.program = DASHFALL_BINARY;
-    spec.args = {"--frames", "5", "--data-dir", dir.string()};
-    spec.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    const ProcessResult r = testsupport::RunProcess(spec);
+    ChildProcess child;
+    child.program = DASHFALL_BINARY;
+    child.args = {"--frames", "5", "--data-dir", dir.string()};
+    child.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const ProcessResult r = testsupport::RunProcess(child);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(Has(r.output, "no usable display: neither DISPLAY nor WAYLAND_DISPLAY is set"))
         << r.output;

@@ -27,7 +27,7 @@ bool NobodyCanAccess(const std::filesystem::path& path, int mode) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-ProcessResult RunProcess(const ProcessSpec& spec) {
+ProcessResult RunProcess(const ChildProcess& child) {
     ProcessResult result;
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -42,17 +42,17 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         close(fds[1]);
-        for (const auto& name : spec.unsetEnv) unsetenv(name.c_str());
-        for (const auto& [name, value] : spec.setEnv) setenv(name.c_str(), value.c_str(), 1);
-        if (!spec.workingDir.empty() && chdir(spec.workingDir.c_str()) != 0) _exit(126);
-        if (spec.asNobody && geteuid() == 0) {
+        for (const auto& name : child.unsetEnv) unsetenv(name.c_str());
+        for (const auto& [name, value] : child.setEnv) setenv(name.c_str(), value.c_str(), 1);
+        if (!child.workingDir.empty() && chdir(child.workingDir.c_str()) != 0) _exit(126);
+        if (child.asNobody && geteuid() == 0) {
             const unsigned id = NobodyId();
             if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(125);
         }
         std::vector<char*> argv;
-        std::string program = spec.program.string();
+        std::string program = child.program.string();
         argv.push_back(program.data());
-        std::vector<std::string> args = spec.args;
+        std::vector<std::string> args = child.args;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execvp(program.c_str(), argv.data());
@@ -71,10 +71,10 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
 }
 
 ProcessResult RunGame(std::vector<std::string> args) {
-    ProcessSpec spec;
-    spec.program = DASHFALL_BINARY;
-    spec.args = std::move(args);
-    return RunProcess(spec);
+    ChildProcess child;
+    child.program = DASHFALL_BINARY;
+    child.args = std::move(args);
+    return RunProcess(child);
 }
 
 }  // namespace testsupport

@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-struct ProcessSpec {
+struct ChildProcess {
     std::filesystem::path program;
     std::vector<std::string> args;
     std::filesystem::path workingDir;  // empty: the test's own
@@ -24,7 +24,7 @@ struct ProcessResult {
     std::string output;  // stdout and stderr, interleaved
 };
 
-ProcessResult RunProcess(const ProcessSpec& spec);
+ProcessResult RunProcess(const ChildProcess& child);
 // The game binary built with these tests.
 ProcessResult RunGame(std::vector<std::string> args);
 
