@@ -18,7 +18,7 @@ constexpr float kTitleSize = 120.f;         // canvas units per em
 constexpr glm::vec2 kBarSize{560.f, 14.f};  // canvas units
 constexpr float kBarBelowCentre = 150.f;    // canvas units
 constexpr float kCatchUpPerSecond = 6.f;    // how fast the bar closes on its target
-constexpr float kAdsCreepSeconds = 4.f;     // time constant of the creep while waiting
+constexpr float kCreepSeconds = 4.f;        // time constant of the creep while waiting
 constexpr glm::vec4 kBackdrop{0.12f, 0.16f, 0.3f, 1.f};
 constexpr glm::vec4 kTrack{1.f, 1.f, 1.f, 0.15f};
 constexpr glm::vec4 kFill{0.95f, 0.55f, 0.2f, 1.f};
@@ -30,12 +30,14 @@ engine::GameObject& Child(engine::GameObject& parent, const char* name) {
 }  // namespace
 
 float BootScreen::TargetProgress(int step, float secondsInStep) {
-    // Start, notifications, analytics, ads created, waiting for ads, done.
-    static constexpr float kAtStep[] = {0.1f, 0.3f, 0.5f, 0.65f, 0.75f, 1.f};
+    // Start, notifications, analytics, ads created, waiting for ads, done. The two
+    // open-ended waits creep from their mark towards (never reaching) a ceiling below the
+    // next step's mark.
+    static constexpr float kMark[] = {0.1f, 0.3f, 0.5f, 0.65f, 0.75f, 1.f};
+    static constexpr float kCeiling[] = {0.1f, 0.45f, 0.5f, 0.65f, 0.95f, 1.f};
     const int i = std::clamp(step, 0, 5);
-    if (i != static_cast<int>(Boot::Step::WaitAds)) return kAtStep[i];
-    // An open-ended wait: approach (never reach) the end.
-    return kAtStep[i] + 0.2f * (1.f - std::exp(-std::max(secondsInStep, 0.f) / kAdsCreepSeconds));
+    const float crept = 1.f - std::exp(-std::max(secondsInStep, 0.f) / kCreepSeconds);
+    return kMark[i] + (kCeiling[i] - kMark[i]) * crept;
 }
 
 void BootScreen::Awake() {

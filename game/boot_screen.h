@@ -1,7 +1,8 @@
 // What the player sees while the boot sequence runs: the title on the game's backdrop and
 // a thin progress bar that follows the boot's steps. It only reads the boot's step, so
-// the boot's order and pauses stay as they are. While the adverts are awaited (which can
-// take many seconds) the bar keeps creeping forward so the game never looks stuck.
+// the boot's order and pauses stay as they are. While the notifications or the adverts are
+// awaited (the adverts can take many seconds) the bar keeps creeping forward so the game
+// never looks stuck.
 #pragma once
 
 #include "engine/core/component.h"

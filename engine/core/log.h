@@ -32,6 +32,7 @@ inline constexpr int kKeptRuns = 5;
 // the oldest is dropped) and a fresh file begins. False (stderr only) when the file
 // cannot be made; nothing is moved then.
 bool StartRunFile(const std::filesystem::path& path, int keptRuns = kKeptRuns);
+
 // Silences stderr (tests that expect warnings keep their output readable).
 void SetQuiet(bool quiet);
 

@@ -40,10 +40,6 @@ bool IsPointerEvent(Uint32 type) {
            type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION;
 }
 
-}  // namespace
-
-namespace {
-
 // What stands between us and a display, for the error that stops a windowed start.
 std::string DisplayProblem() {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -75,7 +71,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine) {
     }
     if (const char* driver = SDL_GetCurrentVideoDriver(); IsInvisibleDriver(driver)) {
         log::Error("[window] no usable display: " + DisplayProblem() +
-                   " (SDL would draw into its " + "invisible '" + driver + "' video driver)");
+                   " (SDL would draw into its invisible '" + driver + "' video driver)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }

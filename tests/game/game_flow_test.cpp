@@ -224,11 +224,15 @@ TEST(BootScreenTest, TargetRisesWithEachStepAndCreepsWhileAdvertsAreAwaited) {
         last = t;
     }
     EXPECT_EQ(last, 1.f);
-    const int wait = static_cast<int>(Step::WaitAds);
-    EXPECT_LT(vantro::BootScreen::TargetProgress(wait, 1.f),
-              vantro::BootScreen::TargetProgress(wait, 10.f));
-    EXPECT_LT(vantro::BootScreen::TargetProgress(wait, 1e6f),
-              vantro::BootScreen::TargetProgress(static_cast<int>(Step::Done), 0.f));
+    // The waits creep, but never past the next step's mark.
+    for (auto [wait, next] : {std::pair{Step::WaitNotifications, Step::StartAnalytics},
+                              std::pair{Step::WaitAds, Step::Done}}) {
+        const int w = static_cast<int>(wait);
+        EXPECT_LT(vantro::BootScreen::TargetProgress(w, 1.f),
+                  vantro::BootScreen::TargetProgress(w, 10.f));
+        EXPECT_LT(vantro::BootScreen::TargetProgress(w, 1e6f),
+                  vantro::BootScreen::TargetProgress(static_cast<int>(next), 0.f));
+    }
 }
 
 TEST_F(FlowTest, NextSceneIndexIsHonoured) {
