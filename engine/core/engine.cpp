@@ -49,7 +49,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     }
     log::Info("[resources] assets in " + assetDir_.string());
     world_ = std::make_unique<World>();
-    AddSubsystem(std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite", dataWritable_));
+    const std::filesystem::path prefsFile = dataDir_ / "prefs.sqlite";
+    AddSubsystem(dataWritable_
+                     ? std::make_unique<PreferenceStore>(prefsFile)
+                     : std::make_unique<PreferenceStore>(prefsFile, PreferenceStore::ReadOnly{}));
     if (config_.installPlatform) InstallPlatform(*this);
     lastTicks_ = NowMicros();
 }

@@ -143,6 +143,7 @@ bool StartRunFile(const std::filesystem::path& path, int keptRuns) {
     // The new file first: where it cannot be made, the old logs stay where they are.
     std::filesystem::path fresh = path;
     fresh += ".new";
+    std::filesystem::remove(fresh, ec);  // a leftover of ours (a pipe there would block)
     s.file.open(fresh, std::ios::trunc);
     if (!s.file) return false;
     bool placed = Rotate(path, keptRuns);

@@ -76,12 +76,7 @@ bool Healthy(PreferenceStore::Db& db) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, bool writable)
-    : file_(std::move(file)) {
-    if (!writable) {
-        StartUnsaved();
-        return;
-    }
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     if (Open()) return;
     // Keep the damaged file for inspection, start afresh.
     db_.reset();
@@ -114,7 +109,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, bool writable)
     }
 }
 
-void PreferenceStore::StartUnsaved() {
+PreferenceStore::PreferenceStore(std::filesystem::path file, ReadOnly) : file_(std::move(file)) {
     saved_ = false;
     std::error_code ec;
     if (std::filesystem::exists(file_, ec)) {

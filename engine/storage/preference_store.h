@@ -17,8 +17,11 @@ namespace engine {
 
 class PreferenceStore final : public Subsystem {
   public:
-    // `writable`: whether files can be made in the folder (false: the file is only read).
-    explicit PreferenceStore(std::filesystem::path file, bool writable = true);
+    explicit PreferenceStore(std::filesystem::path file);
+    // For a folder that cannot be written: reads the saved store without writing anything
+    // beside it; this run's changes are kept in memory only.
+    struct ReadOnly {};
+    PreferenceStore(std::filesystem::path file, ReadOnly);
     ~PreferenceStore() override;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -43,7 +46,6 @@ class PreferenceStore final : public Subsystem {
     enum class Type { Int = 0, Float = 1, String = 2 };
     bool Open();
     bool OpenInMemory(bool copyFile);  // an unsaved store: empty, or a copy of the file
-    void StartUnsaved();
     std::optional<std::string> Read(std::string_view key, Type type) const;
     void Write(std::string_view key, Type type, std::string_view value);
 

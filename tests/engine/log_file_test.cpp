@@ -89,7 +89,8 @@ TEST_F(LogFileTest, UnwritableFolderLeavesOldLogsWhereTheyAre) {
     ASSERT_TRUE(engine::log::StartRunFile(log_));
     engine::log::Info("kept");
     engine::log::SetFile({});
-    fs::create_directory(log_.string() + ".new");  // stands in for "cannot create"
+    // A folder in the way of the new file stands in for "cannot create".
+    fs::create_directories(log_.string() + ".new/in-the-way");
     EXPECT_FALSE(engine::log::StartRunFile(log_));
     EXPECT_TRUE(Lines(log_)[1].ends_with("kept"));
     EXPECT_FALSE(fs::exists(Numbered(log_, 1)));

@@ -46,7 +46,7 @@ TEST_F(UnsavedPrefsTest, SavedValuesAreReadAndChangesStayInMemory) {
     const auto bytes = engine::files::ReadText(file_);
     const auto names = Names(dir_);
     {
-        engine::PreferenceStore store(file_, /*writable=*/false);
+        engine::PreferenceStore store(file_, engine::PreferenceStore::ReadOnly{});
         EXPECT_FALSE(store.saved());
         EXPECT_EQ(store.GetInt("playCount"), 3);
         EXPECT_EQ(store.GetString("first_play_date"), "12/24/2026 08:00:00");
@@ -65,7 +65,7 @@ TEST_F(UnsavedPrefsTest, SavedValuesAreReadAndChangesStayInMemory) {
 
 TEST_F(UnsavedPrefsTest, NoFileStartsEmptyAndCreatesNone) {
     testsupport::LogCapture log;
-    engine::PreferenceStore store(file_, /*writable=*/false);
+    engine::PreferenceStore store(file_, engine::PreferenceStore::ReadOnly{});
     EXPECT_FALSE(store.saved());
     EXPECT_FALSE(store.HasKey("playCount"));
     store.SetInt("playCount", 1);
@@ -78,7 +78,7 @@ TEST_F(UnsavedPrefsTest, NoFileStartsEmptyAndCreatesNone) {
 TEST_F(UnsavedPrefsTest, DamagedFileIsLeftAsItIsAndTheRunUsesDefaults) {
     ASSERT_TRUE(engine::files::WriteTextAtomic(file_, "not a database at all, just text"));
     testsupport::LogCapture log;
-    engine::PreferenceStore store(file_, /*writable=*/false);
+    engine::PreferenceStore store(file_, engine::PreferenceStore::ReadOnly{});
     EXPECT_EQ(store.GetInt("playCount", -1), -1);
     store.SetInt("playCount", 2);
     EXPECT_EQ(store.GetInt("playCount"), 2);
