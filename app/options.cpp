@@ -72,15 +72,15 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string&) { return Switch(o.demo); }},
     {"--sandbox", nullptr, "open the fighter sandbox scene instead of the game",
      [](Options& o, const std::string&) { return Switch(o.sandbox); }},
-    {"--simulate", "N", "simulate N battles headless and report the results",
+    {"--simulate", "N", "play N bot-only battles headless and report them (see --league, --report)",
      [](Options& o, const std::string& v) {
-         return ReadNumber("--simulate", v, 1, kMaxCount, o.simulate, "a count");
+         return ReadNumber("--simulate", v, 0, kMaxCount, o.simulate, "a count of battles");
      }},
     {"--league", "L", "league of the simulated battles, 1 (Wooden) to 10 (Immortal)",
      [](Options& o, const std::string& v) {
          return ReadNumber("--league", v, 1, 10, o.league, "a league");
      }},
-    {"--report", "FILE", "write the simulation report to FILE",
+    {"--report", "FILE", "write the simulated battles to FILE (CSV)",
      [](Options& o, const std::string& v) {
          o.report = v;
          return std::string();

@@ -20,10 +20,10 @@ struct Options {
     std::string assetDir;    // empty: found beside the executable
     std::string screenshot;  // taken after `frames` frames
     bool demo = false;       // the engine demo scene instead of the game
-    bool sandbox = false;    // a sandbox scene for one fighter mechanic
-    int simulate = 0;        // battles to simulate headless (0: play)
-    int league = 1;          // league of the simulated battles
-    std::string report;      // where the simulation's report goes
+    bool sandbox = false;    // the fighter sandbox instead of the game
+    int simulate = -1;       // >= 0: play that many bot-only battles headless and report
+    int league = 1;          // the simulated battles' league
+    std::string report;      // CSV file of the simulated battles
     bool stats = false;      // frame cost statistics
     std::string error;       // set when the arguments could not be read
 };
