@@ -47,18 +47,16 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string& v) {
          return ReadNumber("--frames", v, 0, kMaxCount, o.frames, "a count");
      }},
-    {"--seed", "S", "random seed: any 64-bit value, 0 to 18446744073709551615 (default 12345)",
+    {"--seed", "S", "random seed, any 64-bit value: 0 to 18446744073709551615 (default 12345)",
      [](Options& o, const std::string& v) {
          return ReadNumber<uint64_t>("--seed", v, 0, kMaxSeed, o.seed, "a number");
      }},
-    {"--data-dir", "D",
-     "saves and log folder (default $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall)",
+    {"--data-dir", "D", "saves and log (default $XDG_DATA_HOME/dashfall, ~/.local/share/dashfall)",
      [](Options& o, const std::string& v) {
          o.dataDir = v;
          return std::string();
      }},
-    {"--assets", "DIR",
-     "folder of the game's assets (default: beside the game, or ../share/dashfall)",
+    {"--assets", "DIR", "the game's assets (default: beside the game, else ../share/dashfall)",
      [](Options& o, const std::string& v) {
          o.assetDir = v;
          return std::string();
@@ -72,7 +70,7 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string&) { return Switch(o.demo); }},
     {"--sandbox", nullptr, "open the fighter sandbox scene instead of the game",
      [](Options& o, const std::string&) { return Switch(o.sandbox); }},
-    {"--simulate", "N", "play N bot-only battles headless and report them (see --league, --report)",
+    {"--simulate", "N", "play N bot-only battles headless and report them",
      [](Options& o, const std::string& v) {
          return ReadNumber("--simulate", v, 0, kMaxCount, o.simulate, "a count of battles");
      }},
