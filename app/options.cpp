@@ -130,6 +130,9 @@ std::string HelpText() {
         const std::string l = label(s);
         out += "  " + l + std::string(width - l.size() + 2, ' ') + s.help + "\n";
     }
+    out +=
+        "\nExit status: 0 done, 1 the run failed (no display, no assets, a screenshot not\n"
+        "written), 2 bad options, 3 another game is running on the data folder.\n";
     return out;
 }
 
