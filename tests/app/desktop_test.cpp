@@ -121,6 +121,28 @@ TEST_F(InstallTest, CopyWithoutAssetsSaysWhereItLookedAndFails) {
     EXPECT_TRUE(Has(r.output, (lone / "assets").string()));
 }
 
+TEST_F(InstallTest, MovedInstallDrawsTextInAWindow) {
+    std::string why;
+    if (!testsupport::EnsureDisplay(&why)) GTEST_SKIP() << why;
+    const fs::path shot = data_ / "boot.png";
+    ChildProcess child;
+    child.program = Prefix() / "bin" / "dashfall";
+    child.args = {"--frames", "10", "--screenshot", shot.string(), "--data-dir", data_.string()};
+    child.workingDir = data_;
+    const ProcessResult r = testsupport::RunProcess(child);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto img = engine::Image::Load(shot);
+    ASSERT_NE(img, nullptr);
+    // The boot screen's title: white glyphs in the middle band of the screen.
+    int white = 0;
+    for (int y = img->height / 3; y < img->height * 2 / 3; ++y)
+        for (int x = 0; x < img->width; ++x) {
+            const glm::vec4 p = img->PixelAt(x, y);
+            if (p.r > 0.9f && p.g > 0.9f && p.b > 0.9f) ++white;
+        }
+    EXPECT_GT(white, 500) << "the title is drawn with the bundled font";
+}
+
 // ---- one game per data folder ---------------------------------------------------------
 
 TEST(DataFolderLockTest, SecondGameOnAFolderInUseSaysSoAndLeavesItAlone) {
