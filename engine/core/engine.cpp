@@ -7,7 +7,9 @@
 #include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
+#include "engine/storage/install_paths.h"
 #include "engine/storage/preference_store.h"
 
 namespace engine {
@@ -27,13 +29,32 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     random::InitState(config_.seed);
     dataDir_ = config_.dataDir.empty() ? files::DefaultDataDir() : config_.dataDir;
     files::SetDataDir(dataDir_);
-    assetDir_ =
-        config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR) : config_.assetDir;
-    log::SetFile(dataDir_ / "dashfall.log");
+    dataWritable_ = files::CanCreateFilesIn(dataDir_);
+    if (!dataWritable_ || !log::StartRunFile(dataDir_ / "dashfall.log")) {
+        log::SetFile({});
+        log::Warning("[log] cannot write " + (dataDir_ / "dashfall.log").string() +
+                     "; this run logs to the terminal only");
+    }
+    if (!dataWritable_)
+        log::Warning("[storage] data folder " + dataDir_.string() +
+                     " is not writable (read-only?): saved progress is read, but progress will not "
+                     "be saved");
+    if (!config_.assetDir.empty()) {
+        assetDir_ = config_.assetDir;
+    } else if (auto found = install::FindAssetDir()) {
+        assetDir_ = *found;
+    } else {
+        log::Error("[resources] cannot find the game's assets beside " +
+                   install::ExecutableDir().string());
+    }
+    log::Info("[resources] assets in " + assetDir_.string());
     world_ = std::make_unique<World>();
-    AddSubsystem(std::make_unique<PreferenceStore>(
-        config_.inMemoryPreferences ? std::filesystem::path(PreferenceStore::kInMemory)
-                                    : dataDir_ / "prefs.sqlite"));
+    const std::filesystem::path prefsFile = config_.inMemoryPreferences
+                                                ? std::filesystem::path(PreferenceStore::kInMemory)
+                                                : dataDir_ / "prefs.sqlite";
+    AddSubsystem(dataWritable_ || config_.inMemoryPreferences
+                     ? std::make_unique<PreferenceStore>(prefsFile)
+                     : std::make_unique<PreferenceStore>(prefsFile, PreferenceStore::ReadOnly{}));
     if (config_.installPlatform) InstallPlatform(*this);
     lastTicks_ = NowMicros();
 }
@@ -52,6 +73,11 @@ Engine::~Engine() {
     log::SetFile({});
     ObjectStore::SetCurrent(nullptr);
     g_current = nullptr;
+}
+
+bool Engine::progressSaved() const {
+    const PreferenceStore* prefs = GetSubsystem<PreferenceStore>();
+    return dataWritable_ && prefs && prefs->saved();
 }
 
 Engine& Engine::Current() {

@@ -34,7 +34,7 @@ struct EngineConfig {
     float headlessFrameTime = 1.f / 60.f;
     uint32_t seed = 12345;
     std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall
-    std::filesystem::path assetDir;  // empty: the packaged assets
+    std::filesystem::path assetDir;  // empty: found beside the executable (install::FindAssetDir)
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string title = "Dashfall";
@@ -76,6 +76,11 @@ class Engine {
     const EngineConfig& config() const { return config_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
+    // Whether files can be made in the data folder (tried at start-up). When not, saved
+    // progress is still read, but nothing this run does is kept.
+    bool dataWritable() const { return dataWritable_; }
+    // Whether this run's progress reaches the disk (the folder and the preference store).
+    bool progressSaved() const;
 
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> s) {
@@ -101,6 +106,7 @@ class Engine {
     EngineConfig config_;
     std::filesystem::path dataDir_;
     std::filesystem::path assetDir_;
+    bool dataWritable_ = true;
     ObjectStore store_;
     TimeState time_;
     SceneManager scenes_;

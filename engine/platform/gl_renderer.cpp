@@ -240,6 +240,7 @@ void GlRenderer::EndFrame() {
             log::Info("[render] screenshot saved to " + path.string());
         } else {
             log::Error("[render] cannot write screenshot " + path.string());
+            ++failedScreenshots_;
         }
     }
     screenshots_.clear();

@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/install_paths.h"
+#include "engine/storage/resources.h"
 
 // Private copy: Dear ImGui links its own stb_truetype, built against the real rect packer.
 #define STBTT_STATIC
@@ -58,6 +60,7 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path) {
     impl->unitsPerEm = 1.f / stbtt_ScaleForMappingEmToPixels(&impl->info, 1.f);
     std::unique_ptr<FontFace> face(new FontFace());
     face->name_ = path.filename().string();
+    face->path_ = path;
     face->impl_ = std::move(impl);
     return face;
 }
@@ -168,14 +171,30 @@ const AtlasGlyph& FontFace::Glyph(int glyph, int pixelSize) {
 
 // Library -----------------------------------------------------------------------------
 
-FontLibrary::FontLibrary(std::filesystem::path fontDir) : dir_(std::move(fontDir)) {}
+FontLibrary::FontLibrary() : FontLibrary(DefaultDirs()) {}
+
+std::vector<std::filesystem::path> FontLibrary::DefaultDirs() {
+    return {resources::Root() / "fonts", install::SystemFontDir()};
+}
+
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> fontDirs)
+    : dirs_(std::move(fontDirs)) {}
 FontLibrary::~FontLibrary() = default;
 
 FontFace* FontLibrary::Face(FontStyle style) {
     const int i = style == FontStyle::Bold ? 1 : 0;
     if (!tried_[i]) {
         tried_[i] = true;
-        faces_[i] = FontFace::Load(dir_ / (i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
+        const char* file = i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+        std::filesystem::path path = dirs_.empty() ? file : dirs_.front() / file;
+        std::error_code ec;
+        for (const auto& dir : dirs_)
+            if (std::filesystem::is_regular_file(dir / file, ec)) {
+                path = dir / file;
+                break;
+            }
+        faces_[i] = FontFace::Load(path);
+        if (faces_[i]) log::Info("[ui] font " + path.string());
     }
     if (!faces_[i] && i == 1) return Face(FontStyle::Regular);
     return faces_[i].get();

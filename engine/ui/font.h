@@ -34,6 +34,7 @@ class FontFace {
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& name() const { return name_; }  // the file name
+    const std::filesystem::path& path() const { return path_; }
 
     // Metrics for an em size, in the same units (ascent > 0, descent < 0).
     float Ascent(float em) const;
@@ -58,6 +59,7 @@ class FontFace {
     bool Place(SizedAtlas& a, glm::ivec2 size, glm::ivec2& pos);
 
     std::string name_;
+    std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;
     std::map<int, SizedAtlas> atlases_;
     std::vector<uint8_t> scratch_;  // one glyph's coverage while rasterising
@@ -69,8 +71,13 @@ enum class FontStyle { Regular, Bold };
 // The UI's fonts (DejaVu Sans regular and bold), loaded on first use and owned here.
 class FontLibrary {
   public:
-    // Fonts are read from `fontDir` on first use.
-    explicit FontLibrary(std::filesystem::path fontDir = DASHFALL_FONT_DIR);
+    // The fonts shipped in the assets ("fonts/"), else the system's DejaVu folder.
+    FontLibrary();
+    static std::vector<std::filesystem::path> DefaultDirs();
+    // Each font is read from the first of `fontDirs` that has its file, on first use.
+    explicit FontLibrary(std::vector<std::filesystem::path> fontDirs);
+    explicit FontLibrary(std::filesystem::path fontDir)
+        : FontLibrary(std::vector<std::filesystem::path>{std::move(fontDir)}) {}
     ~FontLibrary();
 
     // Null when the font file is missing (warned once); bold falls back to regular.
@@ -83,7 +90,7 @@ class FontLibrary {
     static int PixelBucket(float pixels);
 
   private:
-    std::filesystem::path dir_;
+    std::vector<std::filesystem::path> dirs_;
     std::unique_ptr<FontFace> faces_[2];
     bool tried_[2] = {false, false};
 };
