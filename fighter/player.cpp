@@ -125,10 +125,7 @@ void Player::SetCharacter(CharacterPtr character) {
     if (m_ModelBuilder) built = m_ModelBuilder(world(), *character_, transform());
     if (!built) built = &PlayerStickFigure::Build(world(), *this);
     playerCharacter_ = built;
-    if (IPlayerModel* m = model()) {
-        m->SetForward(transform().forward());
-        if (color_.a > 0.f) m->SetColor(color_);
-    }
+    if (IPlayerModel* m = model()) m->SetForward(transform().forward());
 }
 
 void Player::SetStats(const StatManager::Stats& stats) {
