@@ -10,6 +10,7 @@
 
 #include "app/sandbox_scene.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -151,5 +152,38 @@ TEST_P(SandboxShapeTest, WholeStageStaysOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Shapes, SandboxShapeTest,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(960, 720),
                                            glm::ivec2(390, 844)));
+
+}  // namespace
+
+namespace {
+
+// Controller events from SDL reach Input's gamepad: stick with y up, south button, trigger.
+TEST_F(SandboxWindowTest, ControllerEventsFeedTheGamepad) {
+    Open(320, 180);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = 7;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 16384;
+    Push(axis);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = 32767;  // pushed down
+    Push(axis);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.which = 7;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Push(button);
+    engine_->Step();
+    const engine::GamepadState& pad = engine::Input::Current()->gamepad();
+    EXPECT_TRUE(pad.connected);
+    EXPECT_NEAR(pad.leftStick.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(pad.leftStick.y, -1.f, 1e-3f);
+    EXPECT_TRUE(pad.south);
+    button.type = SDL_CONTROLLERBUTTONUP;
+    Push(button);
+    engine_->Step();
+    EXPECT_FALSE(engine::Input::Current()->gamepad().south);
+}
 
 }  // namespace
