@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_key.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -48,8 +49,24 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 local) const {
     return local * ScaleFactorFor(screen) + screen * 0.5f;
 }
 
+void Canvas::AddLayoutKey(UiKey& key) const {
+    key.Add(sortingOrder);
+    key.Add(static_cast<int>(scaleMode));
+    key.Add(referenceResolution);
+    key.Add(matchWidthOrHeight);
+    key.Add(constantScaleFactor);
+    key.Add(acceptsPointer);
+}
+
+RectTransform* Canvas::rect() const {
+    if (RectTransform* r = rect_.Get()) return r;
+    RectTransform* r = gameObject().GetComponent<RectTransform>();  // first use, or it went
+    rect_ = r;
+    return r;
+}
+
 void Canvas::Awake() {
-    RequireRectTransform(gameObject());
+    rect_ = &RequireRectTransform(gameObject());
 }
 
 void Canvas::OnEnable() {

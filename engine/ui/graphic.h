@@ -12,6 +12,7 @@ namespace engine {
 
 class DrawList2D;
 class FontLibrary;
+struct UiKey;
 
 // What a graphic needs to draw itself in the UI pass. Transient: valid during the call.
 struct UiDrawContext {
@@ -37,9 +38,20 @@ class UiGraphic : public Component {
     // Whether `screenPoint` hits this graphic, given its resolved frame.
     virtual bool Raycast(glm::vec2 screenPoint, const RectTransform::Frame& frame) const;
 
+    // UI pass, every frame: fold in what the layout (sizes, wrapping) and what the drawing
+    // depend on. The UI system redoes either only when its key changed. A graphic that
+    // does not say (the defaults) is laid out and drawn anew every frame.
+    virtual void AddLayoutKey(UiKey& key) const;
+    virtual void AddDrawKey(UiKey& key) const;
+
   protected:
     // color * rendererColor, with the group alpha folded in.
     glm::vec4 FinalColor(float groupAlpha) const;
+    // The base class's drawn values (colours, raycast flag), for AddDrawKey overrides.
+    void AddBaseDrawKey(UiKey& key) const;
+
+  private:
+    mutable uint64_t unknownStateSerial_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_key.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,22 @@ void LinearLayoutGroup::ForEachChild(bool reverse, Fn fn) const {
         if (!rt || layout::IgnoresLayout(*rt)) continue;
         fn(*rt);
     }
+}
+
+void LinearLayoutGroup::AddLayoutKey(UiKey& key) const {
+    key.Add(padding.left);
+    key.Add(padding.right);
+    key.Add(padding.top);
+    key.Add(padding.bottom);
+    key.Add(spacing);
+    key.Add(static_cast<int>(childAlignment));
+    key.Add(reverseArrangement);
+    key.Add(childControlWidth);
+    key.Add(childControlHeight);
+    key.Add(childForceExpandWidth);
+    key.Add(childForceExpandHeight);
+    key.Add(childScaleWidth);
+    key.Add(childScaleHeight);
 }
 
 float LinearLayoutGroup::Alignment(int axis) const {
