@@ -80,7 +80,9 @@ void AddClipped(const Quad2D& q, const UiRect& clip, DrawList2D& out) {
 
 }  // namespace
 
-UiSystem::UiSystem() : fonts_(std::make_unique<FontLibrary>()) {}
+UiSystem::UiSystem() : fonts_(std::make_unique<FontLibrary>()) {
+    fonts_->Preload();  // shared by every screen: read at boot, not on a first frame
+}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Current() {
