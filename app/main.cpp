@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr,
                      "dashfall: %s\nusage: dashfall [--headless] [--frames N] [--seed S] "
-                     "[--data-dir D] [--screenshot FILE] [--demo]\n",
+                     "[--data-dir D] [--screenshot FILE] [--demo] [--stats]\n",
                      options.error.c_str());
         return 2;
     }
@@ -25,6 +25,15 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.dataDir = options.dataDir;
     engine::Engine eng(config);
+    eng.RecordFrameTimes(options.stats);
+    // Printed however the run ends (window closed or frame count reached).
+    struct StatsAtExit {
+        const engine::Engine& eng;
+        ~StatsAtExit() {
+            if (const engine::FrameTimeRecorder* r = eng.frameTimeRecorder())
+                std::fputs(engine::FormatFrameStats(*r).c_str(), stdout);
+        }
+    } statsAtExit{eng};
 
     if (options.demo) {
         app::RegisterDemoScene(eng);

@@ -64,6 +64,7 @@ class UiSystem final : public Subsystem {
     static UiSystem* Current();   // of the live engine; null when not installed
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Ui; }
 
     // Frame hooks (see the table above) ---------------------------------------------------
     void BeginFrame() override;  // layout, then pointer routing

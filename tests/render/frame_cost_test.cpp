@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/support/window_test.h"
@@ -118,6 +119,21 @@ TEST_F(FrameCostTest, ScreenshotFrameIsReadBeforeTheSwapWithoutKeepingFrames) {
     const auto saved = Image::Load(path);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->pixels, kept.pixels);
+}
+
+TEST_F(FrameCostTest, DebugOverlayShowsTheFrameReadoutAtTheTopLeft) {
+    const glm::vec4 panel(1.f, 1.f, 0.f, 1.f);
+    AddQuad({0.f, 0.f}, {float(kWidth), float(kHeight)}, panel);
+    Image img = DrawFrame();
+    ExpectPixel(img, 30, kHeight - 20, panel, "overlay hidden");
+    engine::DebugOverlay::Current()->SetVisible(true);
+    for (int frame = 0; frame < 2; ++frame) {  // ImGui sizes a new window on its first frame
+        AddQuad({0.f, 0.f}, {float(kWidth), float(kHeight)}, panel);
+        img = DrawFrame();
+    }
+    const glm::ivec4 p = PixelBottomUp(img, 30, kHeight - 20);
+    EXPECT_LT(p.r + p.g, 300) << "the readout window covers the panel there";
+    ExpectPixel(img, kWidth - 2, 2, panel, "and nothing far from it");
 }
 
 }  // namespace
