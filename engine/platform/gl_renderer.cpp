@@ -129,16 +129,17 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
-    for (int linear = 0; linear < 2; ++linear)
+    // [filter][repeat], filter 0 nearest, 1 trilinear, 2 linear without mip levels.
+    static constexpr GLint kMin[] = {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR};
+    for (int filter = 0; filter < 3; ++filter)
         for (int repeat = 0; repeat < 2; ++repeat) {
             gl::Sampler s(gl::Gen(glGenSamplers));
-            glSamplerParameteri(s.id(), GL_TEXTURE_MIN_FILTER,
-                                linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-            glSamplerParameteri(s.id(), GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s.id(), GL_TEXTURE_MIN_FILTER, kMin[filter]);
+            glSamplerParameteri(s.id(), GL_TEXTURE_MAG_FILTER, filter ? GL_LINEAR : GL_NEAREST);
             const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glSamplerParameteri(s.id(), GL_TEXTURE_WRAP_S, wrap);
             glSamplerParameteri(s.id(), GL_TEXTURE_WRAP_T, wrap);
-            samplers_[static_cast<size_t>(linear * 2 + repeat)] = std::move(s);
+            samplers_[static_cast<size_t>(filter * 2 + repeat)] = std::move(s);
         }
 
     softDot_ = MakeSoftDot();
@@ -361,8 +362,8 @@ void GlRenderer::DrawMesh(const MeshRenderer& renderer, const MeshPose& pose,
 void GlRenderer::BindTexture(const Image* image, bool repeat) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(image, frame_));
-    const bool linear = image && image->filterLinear;
-    glBindSampler(0, samplers_[static_cast<size_t>((linear ? 2 : 0) + (repeat ? 1 : 0))].id());
+    const int filter = !image || !image->filterLinear ? 0 : image->mipmaps ? 1 : 2;
+    glBindSampler(0, samplers_[static_cast<size_t>(filter * 2 + (repeat ? 1 : 0))].id());
 }
 
 void GlRenderer::AddDynamicDraw(size_t firstVertex, const Material* material,

@@ -112,6 +112,7 @@ FontFace::SizedAtlas& FontFace::AtlasFor(int pixelSize) {
     a.scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
     const int side = FirstAtlasSize(pixelSize);
     a.image.width = a.image.height = side;
+    a.image.mipmaps = false;  // rasterised for the size it is drawn at
     FillBlank(a.image.pixels, static_cast<size_t>(side) * static_cast<size_t>(side));
     // Glyphs are baked as texts first use them: a screen pays for its own glyphs only.
     return a;
