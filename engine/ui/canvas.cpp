@@ -59,14 +59,11 @@ void Canvas::AddLayoutKey(UiKey& key) const {
 }
 
 RectTransform* Canvas::rect() const {
-    if (RectTransform* r = rect_.Get()) return r;
-    RectTransform* r = gameObject().GetComponent<RectTransform>();  // first use, or it went
-    rect_ = r;
-    return r;
+    return rect_.Get(*this);
 }
 
 void Canvas::Awake() {
-    rect_ = &RequireRectTransform(gameObject());
+    RequireRectTransform(gameObject());
 }
 
 void Canvas::OnEnable() {

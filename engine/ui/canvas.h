@@ -56,7 +56,7 @@ class Canvas final : public Component {
     // Takes the screen size so callers needing both read it once.
     float ScaleFactorFor(glm::vec2 screen) const;
     uint64_t enableSequence_ = 0;
-    mutable Handle<RectTransform> rect_;
+    OwnRect rect_;
     // UI system: the keys this canvas was last laid out and drawn from (0: never).
     uint64_t builtLayoutKey_ = 0;
     uint64_t builtDrawKey_ = 0;

@@ -17,7 +17,7 @@ void ContentSizeFitter::AddLayoutKey(UiKey& key) const {
 void ContentSizeFitter::SetLayout(int axis) {
     const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
     if (fit == FitMode::Unconstrained) return;
-    auto* rt = gameObject().GetComponent<RectTransform>();
+    RectTransform* rt = rect_.Get(*this);
     if (!rt) return;
     const float size =
         fit == FitMode::MinSize ? layout::MinSize(*rt, axis) : layout::PreferredSize(*rt, axis);

@@ -21,6 +21,9 @@ class ContentSizeFitter final : public Component {
     // UI pass: applies the fit along axis 0 (x) or 1 (y).
     void SetLayout(int axis);
     void AddLayoutKey(UiKey& key) const;  // its settings
+
+  private:
+    OwnRect rect_;
 };
 
 }  // namespace engine

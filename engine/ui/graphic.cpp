@@ -6,7 +6,12 @@
 namespace engine {
 
 RectTransform& UiGraphic::rectTransform() {
+    if (RectTransform* r = rect_.Get(*this)) return *r;
     return RequireRectTransform(gameObject());
+}
+
+const RectTransform* UiGraphic::ownRect() const {
+    return rect_.Get(*this);
 }
 
 void UiGraphic::Awake() {

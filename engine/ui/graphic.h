@@ -30,8 +30,9 @@ class UiGraphic : public Component {
     // kept apart from `color` so game code and controls do not overwrite each other.
     glm::vec4 rendererColor{1.f};
 
-    RectTransform& rectTransform();  // added when missing
-    void Awake() override;           // adds the RectTransform when missing
+    RectTransform& rectTransform();        // added when missing
+    const RectTransform* ownRect() const;  // null when missing
+    void Awake() override;                 // adds the RectTransform when missing
 
     // UI pass: appends this graphic's quads (screen pixels) to ctx.out.
     virtual void Populate(const UiDrawContext& ctx) = 0;
@@ -52,6 +53,7 @@ class UiGraphic : public Component {
 
   private:
     mutable uint64_t unknownStateSerial_ = 0;
+    OwnRect rect_;
 };
 
 }  // namespace engine

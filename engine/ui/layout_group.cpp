@@ -19,7 +19,7 @@ float ClampTo(float v, float lo, float hi) {  // lo wins when lo > hi
 
 template <class Fn>
 void LinearLayoutGroup::ForEachChild(bool reverse, Fn fn) const {
-    const auto* self = gameObject().GetComponent<RectTransform>();
+    const RectTransform* self = rect_.Get(*this);
     if (!self) return;
     const auto& kids = transform().children();
     const size_t n = kids.size();
@@ -108,7 +108,7 @@ float LinearLayoutGroup::StartOffset(int axis, float requiredWithoutPadding, flo
 }
 
 void LinearLayoutGroup::SetLayout(int axis) {
-    auto* self = gameObject().GetComponent<RectTransform>();
+    RectTransform* self = rect_.Get(*this);
     if (!self) return;
     const float size = self->rect().size[axis];
     const bool control = axis == 0 ? childControlWidth : childControlHeight;

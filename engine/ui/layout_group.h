@@ -61,6 +61,7 @@ class LinearLayoutGroup : public Component, public LayoutSource {
     float Alignment(int axis) const;
 
     bool vertical_;
+    OwnRect rect_;
 };
 
 class VerticalLayoutGroup final : public LinearLayoutGroup {

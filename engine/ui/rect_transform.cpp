@@ -351,6 +351,13 @@ void RectTransform::AddLayoutKey(UiKey& key) const {
     key.Add(anchoredPosition_);
 }
 
+RectTransform* OwnRect::Get(const Component& owner) const {
+    if (RectTransform* r = rect_.Get()) return r;
+    RectTransform* r = owner.gameObject().GetComponent<RectTransform>();
+    rect_ = r;
+    return r;
+}
+
 // Creation ----------------------------------------------------------------------------
 
 GameObject& CreateUiObject(World& world, std::string name, Transform* parent) {

@@ -148,6 +148,16 @@ class RectTransform final : public Component {
     mutable std::vector<ChildEntry> childRects_;
 };
 
+// A UI component's own RectTransform, kept as a handle so that the per-frame passes do not
+// search the object's components; looked up again only when it went (null if none).
+class OwnRect {
+  public:
+    RectTransform* Get(const Component& owner) const;
+
+  private:
+    mutable Handle<RectTransform> rect_;
+};
+
 // Creates a UI object (GameObject + RectTransform) under `parent` (local values kept).
 GameObject& CreateUiObject(World& world, std::string name, Transform* parent);
 // The RectTransform of `object`, added when missing.

@@ -97,6 +97,11 @@ void UiSystem::OnRemoved() {
     SubsystemSlot<UiSystem>::Remove(this);
 }
 
+DragHandler* UiSystem::LiveDrag() const {
+    const Component* c = dragTarget_.Get();
+    return c && c->isActiveAndEnabled() ? dragHandler_ : nullptr;
+}
+
 Input* UiSystem::input() const {
     if (!input_) input_ = Input::Current();
     return input_;
@@ -371,6 +376,9 @@ void UiSystem::EndPress() {
     pressActive_ = dragging_ = pressInside_ = false;
     pressTarget_.Reset();
     dragTarget_.Reset();
+    dragHandler_ = nullptr;
+    heldTop_.Reset();
+    heldUnder_.Reset();
 }
 
 void UiSystem::RoutePointer() {
@@ -396,18 +404,26 @@ void UiSystem::RoutePointer() {
         if (!press) press = FindHandler<PointerClickHandler>(top);
         pressTarget_ = press;
         dragTarget_ = FindHandler<DragHandler>(top);
+        dragHandler_ = dynamic_cast<DragHandler*>(dragTarget_.Get());
         pressInside_ = press != nullptr;
         if (auto* h = dynamic_cast<PointerDownHandler*>(press)) h->OnPointerDown(e);
-        if (auto* d = Live<DragHandler>(dragTarget_)) d->OnInitializePotentialDrag(e);
+        if (auto* d = LiveDrag()) d->OnInitializePotentialDrag(e);
     } else if (pressActive_) {
+        // While the pointer stays on one object its handler is looked up once, not every
+        // frame of the press.
+        Component* under = heldUnder_.Get();
+        if (top != heldTop_.Get() || !under || !under->isActiveAndEnabled()) {
+            under = FindHandler<PointerDownHandler>(top);
+            if (!under) under = FindHandler<PointerClickHandler>(top);
+            heldTop_ = top;
+            heldUnder_ = under;
+        }
         Component* press = pressTarget_.Get();
-        Component* under = FindHandler<PointerDownHandler>(top);
-        if (!under) under = FindHandler<PointerClickHandler>(top);
         pressInside_ = press && under == press;
     }
     if (!pressActive_) return;
 
-    if (auto* drag = Live<DragHandler>(dragTarget_)) {
+    if (auto* drag = LiveDrag()) {
         bool moved = e.delta != glm::vec2(0.f);
         if (!dragging_ && glm::distance(pos, pressPosition_) >= dragThreshold) {
             dragging_ = true;
@@ -421,7 +437,7 @@ void UiSystem::RoutePointer() {
             }
         }
         if (dragging_ && moved)
-            if (auto* d = Live<DragHandler>(dragTarget_)) d->OnDrag(e);
+            if (auto* d = LiveDrag()) d->OnDrag(e);
     }
 
     if (in->GetPointerUp()) {
@@ -431,7 +447,7 @@ void UiSystem::RoutePointer() {
                 if (auto* click = Live<PointerClickHandler>(pressTarget_)) click->OnPointerClick(e);
         }
         if (dragging_)
-            if (auto* d = Live<DragHandler>(dragTarget_)) d->OnEndDrag(e);
+            if (auto* d = LiveDrag()) d->OnEndDrag(e);
         EndPress();
     }
 }

@@ -38,6 +38,7 @@ namespace engine {
 
 class Canvas;
 class Component;
+class DragHandler;
 class ContentSizeFitter;
 class LinearLayoutGroup;
 class UiSelectable;
@@ -160,6 +161,7 @@ class UiSystem final : public Subsystem {
     void FillWorldTexts(DrawList2D& out);
     void FillCanvases(DrawList2D& out);
     Input* input() const;
+    DragHandler* LiveDrag() const;  // the drag handler while its component is live and on
 
     std::unique_ptr<FontLibrary> fonts_;
     DrawList2D own_;
@@ -196,6 +198,9 @@ class UiSystem final : public Subsystem {
     bool pointerOverUi_ = false;
     Handle<Component> pressTarget_;
     Handle<Component> dragTarget_;
+    DragHandler* dragHandler_ = nullptr;  // dragTarget_'s interface, valid while it lives
+    Handle<GameObject> heldTop_;          // what the held pointer was over, and its handler
+    Handle<Component> heldUnder_;
     glm::vec2 pressPosition_{0.f};
     glm::vec2 lastPosition_{0.f};
 };

@@ -75,7 +75,7 @@ float UiText::preferredWidth() const {
 float UiText::preferredHeight() const {
     FontLibrary* fonts = UiFonts();
     if (!fonts) return 0.f;
-    const auto* rt = gameObject().GetComponent<RectTransform>();
+    const RectTransform* rt = ownRect();
     const float width = rt ? rt->rect().size.x : 0.f;
     return cache_.PreferredHeight(text, settings(), spriteAsset, width, *fonts);
 }
