@@ -193,10 +193,12 @@ int GlRenderer::FindCover() {
     for (size_t i = quads.size(); i-- > 0;) {
         const Quad2D& q = quads[i];
         const auto& c = q.corners;
-        // Axis-aligned, bottom-left first, reaching every edge of the screen.
+        // Axis-aligned, bottom-left first, over every pixel centre of the screen (a UI
+        // backdrop's corners land on the edges only to within rounding).
+        constexpr float kSlack = 0.25f;  // pixels; centres are half a pixel in
         const bool covers = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
-                            c[1].x == c[2].x && c[0].x <= 0.f && c[0].y <= 0.f &&
-                            c[2].x >= size.x && c[2].y >= size.y;
+                            c[1].x == c[2].x && c[0].x <= kSlack && c[0].y <= kSlack &&
+                            c[2].x >= size.x - kSlack && c[2].y >= size.y - kSlack;
         if (covers && QuadOpaque(q)) return static_cast<int>(i);
     }
     return -1;
