@@ -53,7 +53,7 @@ class FrameCostTest : public WindowTest {
 TEST_F(FrameCostTest, OpaqueFullScreenQuadHidesTheSceneButATranslucentOneDoesNot) {
     const glm::vec2 screen(kWidth, kHeight);
     const glm::vec4 panel(0.2f, 0.3f, 0.6f, 1.f);
-    AddQuad({0.f, 0.f}, screen, {1.f, 0.f, 0.f, 1.f});  // hidden by the panel too
+    AddQuad({0.f, 0.f}, screen, {1.f, 0.f, 0.f, 1.f});                 // hidden by the panel too
     AddQuad({0.0001f, -0.0001f}, screen - glm::vec2(0.0001f), panel);  // a canvas's rounding
     const glm::vec4 badge(1.f, 1.f, 0.f, 1.f);
     AddQuad({10.f, 10.f}, {30.f, 30.f}, badge);  // over the panel: still drawn
