@@ -89,6 +89,15 @@ int main(int argc, char** argv) {
         return Fail(kFailed,
                     "cannot show the game: no usable display or OpenGL 3.3 (see the error "
                     "above); run with --headless to play without a window");
+    eng.RecordFrameTimes(options.stats);
+    // Printed however the run ends (window closed or frame count reached).
+    struct StatsAtExit {
+        const engine::Engine& eng;
+        ~StatsAtExit() {
+            if (const engine::FrameTimeRecorder* r = eng.frameTimeRecorder())
+                std::fputs(engine::FormatFrameStats(*r).c_str(), stdout);
+        }
+    } statsAtExit{eng};
 
     if (options.demo) {
         app::RegisterDemoScene(eng);

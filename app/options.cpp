@@ -83,7 +83,7 @@ const OptionRow kOptions[] = {
          o.report = v;
          return std::string();
      }},
-    {"--stats", nullptr, "show frame cost statistics",
+    {"--stats", nullptr, "print the frame time median and 99th percentile at exit",
      [](Options& o, const std::string&) { return Switch(o.stats); }},
 };
 

@@ -107,9 +107,13 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::Step() {
+    frameTimes_ = {};
+    lapStart_ = std::chrono::steady_clock::now();
     AdvanceTime();
+    Lap(FramePart::Other);
     ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
     world_->RunStarts();
+    Lap(FramePart::Update);
 
     TimeState& t = time_;
     const float frameDelta = t.deltaTime;
@@ -122,12 +126,14 @@ void Engine::Step() {
             t.inFixedStep = true;
             t.fixedTime += t.fixedDeltaTime;
             world_->RunFixedUpdate();
+            Lap(FramePart::Update);
             ForEachSubsystem([&](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
             ForEachSubsystem([&](Subsystem& s) { s.AfterFixedStep(); });
             t.inFixedStep = false;
             t.accumulator -= t.fixedDeltaTime;
             ++steps;
             world_->RunStarts();
+            Lap(FramePart::Update);
         }
         if (steps == maxSteps) t.accumulator = 0;  // drop a long hitch rather than spiral
     }
@@ -136,18 +142,41 @@ void Engine::Step() {
     world_->RunUpdate();
     world_->routines().Resume(false);
     world_->RunLateUpdate();
+    Lap(FramePart::Update);
     ForEachSubsystem([&](Subsystem& s) { s.Render(); });
     world_->routines().Resume(true);
+    Lap(FramePart::Update);
     ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
     world_->FlushDestroys();
     scenes_.ProcessPending(*world_);
+    Lap(FramePart::Other);
+    lastFrameTimes_ = frameTimes_;
+    if (recorder_) recorder_->Add(lastFrameTimes_);
     if (!config_.headless) PaceFrame();
 }
 
 template <class F>
 void Engine::ForEachSubsystem(F&& f) {
     // By index: a hook may add a subsystem (it joins from the next hook on).
-    for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+    for (size_t i = 0; i < subsystems_.size(); ++i) {
+        Subsystem& s = *subsystems_[i];
+        f(s);
+        Lap(s.framePart());
+    }
+}
+
+void Engine::Lap(FramePart part) {
+    const auto now = std::chrono::steady_clock::now();
+    frameTimes_[part] += std::chrono::duration<float, std::milli>(now - lapStart_).count();
+    lapStart_ = now;
+}
+
+void Engine::RecordFrameTimes(bool on) {
+    if (!on) {
+        recorder_.reset();
+    } else if (!recorder_) {
+        recorder_ = std::make_unique<FrameTimeRecorder>();
+    }
 }
 
 void Engine::PaceFrame() {

@@ -15,11 +15,13 @@
 //   9. end-of-frame routines, subsystems EndFrame
 //  10. deferred destroys, then a pending scene load
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_times.h"
 #include "engine/core/object.h"
 #include "engine/core/run_state.h"
 #include "engine/core/scene_manager.h"
@@ -62,6 +64,11 @@ class Engine {
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     void Run();  // until Quit (window closed)
     void Quit() { quit_ = true; }
+    // What the last finished frame cost, by part (see frame_times.h).
+    const FrameTimes& lastFrameTimes() const { return lastFrameTimes_; }
+    // Keeps every frame's times from now on (for a summary at exit); off drops them.
+    void RecordFrameTimes(bool on);
+    const FrameTimeRecorder* frameTimeRecorder() const { return recorder_.get(); }
     bool quitRequested() const { return quit_; }
     // App sent to / back from the background: OnApplicationPause on every component.
     void SetApplicationPaused(bool paused);
@@ -100,7 +107,8 @@ class Engine {
   private:
     void AdvanceTime();
     template <class F>
-    void ForEachSubsystem(F&& f);
+    void ForEachSubsystem(F&& f);  // each hook's time counts into its framePart()
+    void Lap(FramePart part);      // adds the time since the last lap to `part`
     void PaceFrame();
 
     EngineConfig config_;
@@ -115,6 +123,10 @@ class Engine {
     std::unique_ptr<World> world_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;
+    FrameTimes frameTimes_;      // the frame being run
+    FrameTimes lastFrameTimes_;  // the last one finished
+    std::chrono::steady_clock::time_point lapStart_;
+    std::unique_ptr<FrameTimeRecorder> recorder_;
 };
 
 // Adds the platform subsystems for this configuration (engine/platform_install.cpp).

@@ -47,6 +47,7 @@ class PhysicsWorld final : public Subsystem {
     static PhysicsWorld* Current();
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Physics; }
 
     // Settings -------------------------------------------------------------------------
     glm::vec3 gravity() const;                  // m/s², default (0, -9.81, 0)

@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -53,6 +54,14 @@ void ImGuiOverlay::Render() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    if (const Engine* engine = Engine::TryCurrent()) {
+        // The last finished frame: this one's drawing is still going on.
+        const std::string times = FormatFrameTimes(engine->lastFrameTimes());
+        ImGui::SetNextWindowPos(ImVec2(8.f, 8.f), ImGuiCond_FirstUseEver);
+        ImGui::Begin("Frame");
+        ImGui::TextUnformatted(times.c_str());
+        ImGui::End();
+    }
     RunCallbacks();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

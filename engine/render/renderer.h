@@ -53,6 +53,7 @@ class Renderer : public Subsystem {
     static Renderer* Current();
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Render; }
 
     // Screen-space quads drawn over the 3D scene this frame; cleared after each Render.
     DrawList2D& overlay() { return overlay_; }

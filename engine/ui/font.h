@@ -1,5 +1,6 @@
 // Fonts: TrueType faces rasterised with stb_truetype into one glyph atlas Image per face
-// and pixel size. Glyphs are added to an atlas on first use; a full atlas doubles in size
+// and pixel size. Glyphs are added to an atlas on first use (or ahead with
+// FontLibrary::Bake); a full atlas doubles in size
 // (which bumps FontLibrary::generation(), as atlas coordinates change). Sizes are em
 // sizes: a font size of 36 maps the font's em square to 36 units.
 #pragma once
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -82,6 +84,11 @@ class FontLibrary {
 
     // Null when the font file is missing (warned once); bold falls back to regular.
     FontFace* Face(FontStyle style);
+    // Reads both faces now rather than on the first frame that shows text (at boot).
+    void Preload();
+    // Rasterises the ASCII glyphs of `text` at `pixelSize` now, e.g. while a screen is
+    // built, so that its first frame does not (other characters are baked on first use).
+    void Bake(std::string_view text, FontStyle style, int pixelSize);
     // Changes whenever any atlas was repacked; cached atlas coordinates are then stale.
     uint64_t generation() const;
 

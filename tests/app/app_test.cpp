@@ -160,3 +160,28 @@ TEST(AppWindowTest, DemoScreenshotShowsTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppRunTest, StatsPrintMedianAndPercentileOfEachPartAtExit) {
+    EXPECT_TRUE(app::ParseOptions({"--stats"}).stats);
+    EXPECT_FALSE(app::ParseOptions({}).stats);
+    const auto dir = testsupport::MakeTempDir("stats");
+    const std::string command = std::string("'") + DASHFALL_BINARY +
+                                "' --headless --frames 30 --stats --data-dir '" + dir.string() +
+                                "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_NE(out.find("frame times over 30 frames (ms): median, 99th percentile"),
+              std::string::npos)
+        << out;
+    for (const char* part : {"update", "physics", "ui", "render", "other", "total"})
+        EXPECT_NE(out.find(std::string("\n") + part + " "), std::string::npos) << part;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
