@@ -97,7 +97,7 @@ class FigureWindowTest : public ::testing::Test {
         gr.material().tiling = {14.f * 0.2f, 0.2f};
         // A floating platform to hang from.
         auto& ledge = world().CreateObject("platform");
-        ledge.transform().SetPosition({4.6f, 2.45f, 0.f});
+        ledge.transform().SetPosition({4.9f, 2.45f, 0.f});  // top at 2.6, left edge at 4.1
         ledge.transform().SetLocalScale({1.6f, 0.3f, 1.f});
         auto& lr = ledge.AddComponent<engine::MeshRenderer>();
         lr.SetSharedMaterial(mats[1]);
@@ -108,7 +108,9 @@ class FigureWindowTest : public ::testing::Test {
     PlayerCharacter& Model(FigureStyle style, int skin, const PoseShot& pose, float x,
                            glm::vec4 colour) {
         auto& holder = world().CreateObject("fighter");
-        holder.transform().SetPosition({x, pose.ground ? 0.f : 0.6f, 0.f});
+        // A hanging fighter stands 1 m below the ledge top, as the fighter places itself.
+        const bool hanging = std::string(pose.state) == "LedgeGrab";
+        holder.transform().SetPosition({x, hanging ? 1.6f : (pose.ground ? 0.f : 0.6f), 0.f});
         auto& root = PlayerCharacter::Build(world(), holder.transform(), style, skin);
         auto* model = root.GetComponent<PlayerCharacter>();
         model->SetColor(colour);
@@ -218,8 +220,11 @@ TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {
     EXPECT_GT(idle.height(), idle.width() * 3 / 2) << "standing is tall and narrow";
     EXPECT_LT(aim.height(), idle.height()) << "aiming crouches";
     EXPECT_GT(dash.width(), dash.height()) << "dashing stretches out flat";
-    // Hanging: arms reach above the head, so the figure is taller than when standing.
+    // Hanging: arms reach above the head, so the figure is taller than when standing, and
+    // its hands are about at the ledge, 1 m above the fighter's origin (1.6 + 1).
     EXPECT_GT(ledge.height(), idle.height());
+    const float handsY = camera_->WorldToScreenPoint({4.f, 2.6f, 0.f}).y;
+    EXPECT_NEAR(ledge.y1, handsY, 14.f) << "the hands hold the ledge";
 }
 
 TEST_F(FigureWindowTest, FourFightersStayApartInBothPalettes) {
