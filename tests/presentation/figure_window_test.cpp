@@ -11,13 +11,20 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "fighter/player.h"
+#include "fighter/player_factory.h"
+#include "fighter/player_state.h"
 #include "fighter/presentation/figure_rig.h"
 #include "fighter/presentation/player_character.h"
 #include "fighter/presentation/player_dummy.h"
+#include "fighter/presentation/player_effect.h"
 #include "presentation/palette.h"
 #include "presentation/stage_look.h"
 #include "tests/support/headless.h"
@@ -199,6 +206,55 @@ TEST_F(FigureWindowTest, TrainingDummyBesideAFighter) {
     const glm::vec3 s = camera_->WorldToScreenPoint({1.5f + 0.12f, 0.85f, -0.3f});
     const glm::ivec4 p = testsupport::PixelBottomUp(shot, int(s.x), int(s.y));
     EXPECT_GT(p.r, p.g + 60) << p.r << "," << p.g << "," << p.b;
+}
+
+TEST_F(FigureWindowTest, EffectsInAction) {
+    Stage(4);
+    auto& ground = *world().Find("ground");
+    ground.SetLayer(gameplay::Player::layer_ground);
+    ground.AddComponent<engine::BoxCollider>();
+    const auto fighter = [&](float x, int colour) -> gameplay::Player& {
+        gameplay::Player& p = gameplay::CreatePlayer(world(), {.position = {x, 0.f, 0.f}});
+        p.m_ModelBuilder = PlayerCharacter::Builder();
+        p.gameObject().AddComponent<gameplay::PlayerEffect>();
+        auto stickman = std::make_shared<gameplay::Character>();
+        stickman->name = "Stickman";
+        p.Init("fighter", stickman);
+        p.SetColor(palette::FighterColor(colour, false), false);
+        return p;
+    };
+    gameplay::Player& dasher = fighter(-5.f, 0);
+    gameplay::Player& knocked = fighter(3.f, 1);
+    gameplay::Player& aimer = fighter(0.5f, 2);
+    Draw(30);
+    dasher.rb().SetIsKinematic(true);
+    // Frames under Xvfb are slow real time: keep the trail's points long enough to see.
+    dasher.gameObject()
+        .GetComponent<gameplay::PlayerEffect>()
+        ->_dash->GetComponent<engine::TrailRenderer>()
+        ->time = 3.f;
+    dasher.event_DashStart.Raise();
+    knocked.event_KnockStart.Raise();
+    aimer.event_AimingStart.Raise();
+    for (int i = 0; i < 14; ++i) {
+        dasher.transform().SetPosition({-5.f + i * 0.2f, 0.3f + i * 0.06f, 0.f});
+        Draw(1);
+    }
+    auto& s = dasher.state();
+    s.attackInfo = {{1.f, 0.2f, 0.f}, 20.f, 10.f, true, 0.3f};
+    dasher.event_AttackHitTarget.Raise({-1.6f, 1.6f, 0.f});
+    const engine::Image shot = Draw(3);
+    ASSERT_TRUE(shot.SavePng(ShotDir() / "effects.png"));
+    // The team-blue trail runs behind the dasher, over an orange sky that has no blue.
+    const glm::vec3 a = camera_->WorldToScreenPoint({-3.6f, 1.8f, 0.f});
+    const glm::vec3 b = camera_->WorldToScreenPoint({-2.9f, 2.3f, 0.f});
+    int bluish = 0;
+    for (int y = int(a.y); y <= int(b.y); ++y)
+        for (int x = int(a.x); x <= int(b.x); ++x) {
+            const glm::ivec4 p = testsupport::PixelBottomUp(shot, x, y);
+            bluish += p.b > p.r + 10 ? 1 : 0;
+        }
+    EXPECT_GT(bluish, 20) << "a trail behind the dash";
 }
 
 TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {
