@@ -1,10 +1,12 @@
-// Dashfall: the game, or (with --demo) the engine demo scene.
+// Dashfall: the game, or (with --demo) the engine demo scene, or (with --sandbox) the
+// fighter sandbox.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/sandbox_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr,
                      "dashfall: %s\nusage: dashfall [--headless] [--frames N] [--seed S] "
-                     "[--data-dir D] [--screenshot FILE] [--demo]\n",
+                     "[--data-dir D] [--screenshot FILE] [--demo] [--sandbox]\n",
                      options.error.c_str());
         return 2;
     }
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     if (options.demo) {
         app::RegisterDemoScene(eng);
         eng.scenes().LoadScene(app::kDemoSceneIndex);
+    } else if (options.sandbox) {
+        app::RegisterSandboxScene(eng);
+        eng.scenes().LoadScene(app::kSandboxSceneIndex);
     } else {
         gameplay::RegisterGameScenes(eng);
         eng.scenes().LoadScene(0);

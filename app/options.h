@@ -13,6 +13,7 @@ struct Options {
     std::string dataDir;
     std::string screenshot;  // taken after `frames` frames
     bool demo = false;       // the engine demo scene instead of the game
+    bool sandbox = false;    // the fighter sandbox instead of the game
     std::string error;       // set when the arguments could not be read
 };
 

@@ -53,6 +53,8 @@ void Player::Awake() {
     state_->player = this;
     rb_ = gameObject().GetComponent<engine::Rigidbody>();
     col_ = gameObject().GetComponent<engine::CapsuleCollider>();
+    for (int layer = 0; layer < 32; ++layer)
+        engine::Physics::IgnoreLayerCollision(layer_frozen, layer);
 }
 
 PlayerState& Player::state() {
@@ -123,10 +125,7 @@ void Player::SetCharacter(CharacterPtr character) {
     if (m_ModelBuilder) built = m_ModelBuilder(world(), *character_, transform());
     if (!built) built = &PlayerStickFigure::Build(world(), *this);
     playerCharacter_ = built;
-    if (IPlayerModel* m = model()) {
-        m->SetForward(transform().forward());
-        if (color_.a > 0.f) m->SetColor(color_);
-    }
+    if (IPlayerModel* m = model()) m->SetForward(transform().forward());
 }
 
 void Player::SetStats(const StatManager::Stats& stats) {
@@ -243,17 +242,20 @@ void Player::OnDestroy() {
 
 // ---- movement ---------------------------------------------------------------------
 
-// The sweep starts with the whole sphere above the feet: a sweep that starts inside the
-// ground reports nothing, so a standing fighter would never be grounded. The sphere is a
-// little narrower than the capsule so that walls beside it are not inside it either, and it
-// reaches `_groundTestRayLen - 0.2` (0.1 m by default) below the feet.
+// The sweep starts at the centre of the capsule's top cap, inside the fighter's own body
+// where no solid ground can be: a sweep that starts touching the ground reports nothing
+// (and the query counts anything within Bullet's contact margin as touching, which on a
+// slope reaches well above the feet). The sphere is a little narrower than the capsule so
+// that walls beside it are not touched either; it reaches `_groundTestRayLen - 0.2` (0.1 m
+// by default) below the feet.
 void Player::CheckGround(bool forceCheck) {
     engine::CapsuleCollider& col = capsuleCollider();
     const engine::Bounds b = col.bounds();
     const float halfWidth = b.extents.x;
     const float radius = halfWidth * 0.9f;
     const float feet = b.min().y;
-    const glm::vec3 origin(b.center.x, feet + halfWidth + 0.05f, b.center.z);
+    const float startY = std::max(b.max().y - halfWidth, feet + halfWidth);
+    const glm::vec3 origin(b.center.x, startY, b.center.z);
     const float reach = std::max(_groundTestRayLen - 0.2f, 0.02f);
     const float distance = (origin.y - radius) - (feet - reach);
     const glm::vec3 down(0.f, -1.f, 0.f);
@@ -261,8 +263,10 @@ void Player::CheckGround(bool forceCheck) {
 
     if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
                                                engine::LayerBit(layer_carrier), kNoTriggers)) {
-        if (isGround_ && !forceCheck) return;
+        // Already standing counts only on this same surface: a fighter that dashed or was
+        // moved from other ground onto a carrier must still start riding it.
         engine::Transform& surface = hit->collider->gameObject().transform();
+        if (isGround_ && !forceCheck && transform().parent() == &surface) return;
         if (transform().parent() != &surface) transform().SetParent(&surface, true);
         OnEnterGround();
         return;
@@ -270,7 +274,7 @@ void Player::CheckGround(bool forceCheck) {
     if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
                                                engine::LayerBit(layer_ground), kNoTriggers)) {
         (void)hit;
-        if (isGround_ && !forceCheck) return;
+        if (isGround_ && !forceCheck && !transform().parent()) return;
         CheckRemoveParent();
         OnEnterGround();
         return;
@@ -281,7 +285,7 @@ void Player::CheckGround(bool forceCheck) {
 
 void Player::OnEnterGround() {
     isGround_ = true;
-    if (gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
+    if (!isHitStop_ && gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
     event_EnterGround.Raise(transform().position());
 }
 
@@ -417,7 +421,7 @@ void Player::OnDashEnd() {
         body.SetVelocity(body.velocity() * 0.1f);
     }
     if (PlayerAttackArea* area = attackArea()) area->Inactive();
-    if (gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
+    if (!isHitStop_ && gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
     CheckGround(false);
     event_DashEnd.Raise();
 }
@@ -469,11 +473,9 @@ void Player::Renew() {
     isOut_ = false;
     isBlowOut_ = false;
     // A hit stop still running would later freeze the fresh body again.
-    if (doHitStop_) {
-        StopRoutine(doHitStop_);
-        doHitStop_ = 0;
-    }
     isHitStop_ = false;
+    hitStopLeft_ = 0.f;
+    if (gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
     if (IPlayerModel* m = model()) {
         m->SetAnimationSpeed(1.f);
         m->modelTransform().SetLocalPosition(glm::vec3(0.f));
