@@ -193,6 +193,25 @@ TEST_F(PlayerCharacterTest, AimingShakesTheModelAndTheShakeStopsWithTheAim) {
     EXPECT_EQ(m.transform().localPosition(), last) << "the last offset stays";
 }
 
+TEST_F(PlayerCharacterTest, StateChangesBlendOverAFewFramesInsteadOfSnapping) {
+    Player& p = MakeFighter();
+    gameplay::FigureRig& rig = *ModelOf(p).rig();
+    const float idle = rig.current().spine;
+    p.event_DashStart.Raise();
+    eng().Step();
+    const float dash = gameplay::figure::DashPose(0.f).spine;
+    const float first = rig.current().spine;
+    EXPECT_GT(first, idle + 0.05f) << "moves at once";
+    EXPECT_LT(first, idle + (dash - idle) * 0.6f) << "but does not jump there";
+    float last = first;
+    for (int i = 0; i < 12; ++i) {
+        eng().Step();
+        EXPECT_GE(rig.current().spine, last - 1e-4f) << "no overshoot back";
+        last = rig.current().spine;
+    }
+    EXPECT_NEAR(last, rig.target().spine, std::abs(dash - idle) * 0.05f);
+}
+
 TEST_F(PlayerCharacterTest, HitStopFreezesTheAnimation) {
     Player& p = MakeFighter();
     PlayerCharacter& m = ModelOf(p);
