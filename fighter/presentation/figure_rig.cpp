@@ -206,6 +206,7 @@ void FigureRig::BuildHead(engine::Transform& neck) {
 
 void FigureRig::Snap() {
     current_ = target_;
+    tilt_ = tiltTarget_;
     ApplyPose();
 }
 
@@ -213,6 +214,7 @@ void FigureRig::Follow(float seconds) {
     if (seconds > 0.f) {
         const float k = 1.f - std::exp(-kFollowRate * seconds);
         current_ = figure::Mix(current_, target_, k);
+        tilt_ += (tiltTarget_ - tilt_) * k;
     }
     ApplyPose();
 }
@@ -234,8 +236,8 @@ void FigureRig::ApplyPose() {
     }
     // Spine and neck lean forward for positive angles; limbs hang down and swing forward
     // for positive angles, so their turn is negated; knees bend backwards.
-    turn(kSpine, p.spine);
-    turn(kNeck, p.neck);
+    turn(kSpine, p.spine + tilt_.x);
+    turn(kNeck, p.neck + tilt_.y);
     turn(kShoulderNear, -p.shoulderNear);
     turn(kShoulderFar, -p.shoulderFar);
     turn(kElbowNear, -p.elbowNear);

@@ -10,6 +10,7 @@
 // them, so state changes blend over a few frames instead of snapping.
 #pragma once
 #include <array>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -45,6 +46,9 @@ class FigureRig final : public engine::Component {
     void SetTarget(const figure::Pose& pose) { target_ = pose; }
     const figure::Pose& target() const { return target_; }
     const figure::Pose& current() const { return current_; }
+    // An extra tilt of the spine and head on top of the clip's pose (the aim's angle), eased
+    // like the pose.
+    void SetTilt(float spine, float neck) { tiltTarget_ = {spine, neck}; }
     void Snap();                 // joints jump to the target now
     void Follow(float seconds);  // eases towards the target by `seconds` and places the joints
 
@@ -110,6 +114,7 @@ class FigureRig final : public engine::Component {
     float flashAmount_ = 0.f;
     float facing_ = 1.f;
     figure::Pose target_, current_;
+    glm::vec2 tiltTarget_{0.f}, tilt_{0.f};
     engine::Handle<engine::MeshRenderer> torso_;
 };
 

@@ -225,6 +225,14 @@ void PlayerCharacter::Update() {
             if (!p->IsLedgeGrabbing() && a->GetBool(param_IsLedgeGrab))
                 a->SetBool(param_IsLedgeGrab, false);
         }
+        // While aiming the body leans into the aim: upright for a dash upwards, bent low
+        // for one downwards.
+        if (FigureRig* r = rig()) {
+            const glm::vec3 aim = p->aimDir();
+            const bool aiming = p->IsAiming() && (aim.x * aim.x + aim.y * aim.y) > 1e-4f;
+            const float up = aiming ? std::atan2(aim.y, std::abs(aim.x)) : 0.f;
+            r->SetTilt(-0.45f * up, -0.5f * up);
+        }
     }
     if (flashLeft_ > 0.f) {
         const palette::ImpactFeel& feel = palette::Impact(reducedMotion_);

@@ -212,6 +212,31 @@ TEST_F(PlayerCharacterTest, StateChangesBlendOverAFewFramesInsteadOfSnapping) {
     EXPECT_NEAR(last, rig.target().spine, std::abs(dash - idle) * 0.05f);
 }
 
+TEST_F(PlayerCharacterTest, TheBodyLeansIntoTheAim) {
+    Player& p = MakeFighter();
+    gameplay::FigureRig& rig = *ModelOf(p).rig();
+    engine::Transform* spine = rig.transform().Find("body")->Find("spine");
+    ASSERT_NE(spine, nullptr);
+    // The spine's forward lean while holding an aim along `dir`, in radians.
+    const auto leanWhileAiming = [&](glm::vec3 dir) {
+        EXPECT_TRUE(p.StartAiming());
+        for (int i = 0; i < 15; ++i) {
+            p.OnAiming(dir);
+            eng().Step();
+        }
+        const glm::quat q = spine->localRotation();
+        const float lean = 2.f * std::atan2(q.x, q.w);
+        p.StartDash();
+        eng().RunSeconds(1.5f);  // dash over, stamina and cooldown back
+        return lean;
+    };
+    const float flat = leanWhileAiming({1.f, 0.f, 0.f});
+    const float up = leanWhileAiming({0.3f, 1.f, 0.f});
+    const float down = leanWhileAiming({1.f, -1.f, 0.f});
+    EXPECT_LT(up, flat - 0.3f) << "aiming up straightens the body";
+    EXPECT_GT(down, flat + 0.2f) << "aiming down bends it";
+}
+
 TEST_F(PlayerCharacterTest, HitStopFreezesTheAnimation) {
     Player& p = MakeFighter();
     PlayerCharacter& m = ModelOf(p);
