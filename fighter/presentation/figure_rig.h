@@ -85,7 +85,7 @@ class FigureRig final : public engine::Component {
         kTails,
         kJointCount
     };
-    enum class Tint { Near, Far, Fixed };
+    enum class Tint { Centre, Near, Far, Fixed };  // Centre: torso and head, always bright
     struct Part {
         engine::Handle<engine::MeshRenderer> renderer;
         Tint tint;
@@ -107,7 +107,7 @@ class FigureRig final : public engine::Component {
     int skin_ = 0;
     std::array<engine::Handle<engine::Transform>, kJointCount> joints_{};
     std::vector<Part> parts_;
-    engine::MaterialPtr near_, far_;
+    engine::MaterialPtr centre_, near_, far_;
     engine::MaterialPtr override_;
     glm::vec4 color_{0.12f, 0.13f, 0.16f, 1.f};
     glm::vec4 flash_{1.f};

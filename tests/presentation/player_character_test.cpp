@@ -294,11 +294,23 @@ TEST_F(PlayerCharacterTest, GodModeLooksOnEveryBodyPartAndLeavesWithIt) {
 TEST_F(PlayerCharacterTest, FacingLeftTurnsTheModelAndKeepsTheFrontLimbsBright) {
     Player& p = MakeFighter();
     PlayerCharacter& m = ModelOf(p);
+    engine::Transform* nearShoulder =
+        m.rig()->transform().Find("body")->Find("spine")->Find("shoulder near");
+    ASSERT_NE(nearShoulder, nullptr);
+    const auto nearArm = [&] {
+        return nearShoulder->GetChild(0)
+            ->gameObject()
+            .GetComponent<engine::MeshRenderer>()
+            ->sharedMaterial()
+            ->GetColor("_BaseColor");
+    };
+    const glm::vec4 team = m.rig()->bodyColor();
+    EXPECT_EQ(nearArm(), team) << "facing right the +x limbs face the camera";
     p.SetFaceDirection({-1.f, 0.f, 0.f});
     EXPECT_NEAR(m.transform().forward().x, -1.f, 1e-4f);
-    // Facing left the far limbs face the camera: they now get the bright tint.
-    const glm::vec4 torso = m.materialRenderer()->sharedMaterial()->GetColor("_BaseColor");
-    EXPECT_LT(torso.b, 0.9f * 0.95f);
+    // Facing left the +x limbs are behind: they darken, the torso keeps the team colour.
+    EXPECT_LT(nearArm().b, team.b * 0.9f);
+    EXPECT_EQ(m.materialRenderer()->sharedMaterial()->GetColor("_BaseColor"), team);
 }
 
 }  // namespace
