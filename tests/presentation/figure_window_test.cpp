@@ -1,6 +1,6 @@
 // The characters' mesh figures in a real window: every character and skin in its idle,
 // aim, dash, knocked and hanging poses on a league stage (screenshots kept under
-// screenshots/ in the test's working folder), and pixel checks that the poses read as
+// screenshots/ in the build folder), and pixel checks that the poses read as
 // what they are and that four fighters' colours stay apart.
 #include <gtest/gtest.h>
 
@@ -41,8 +41,9 @@ namespace stagelook = gameplay::stagelook;
 constexpr int kW = 960;
 constexpr int kH = 540;
 
+// Beside the build's binaries, wherever the tests run from.
 std::filesystem::path ShotDir() {
-    auto dir = std::filesystem::current_path() / "screenshots";
+    auto dir = std::filesystem::path(DASHFALL_BINARY).parent_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir;
 }
