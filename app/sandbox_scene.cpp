@@ -21,8 +21,6 @@
 #include "fighter/player_control.h"
 #include "fighter/player_factory.h"
 #include "fighter/player_state.h"
-#include "fighter/presentation/player_character.h"
-#include "fighter/presentation/player_effect.h"
 
 namespace app {
 namespace {
@@ -172,8 +170,6 @@ gameplay::Player& CreateSandboxFighter(engine::World& w, const char* name, int i
     def.name = name;
     def.position = at;
     gameplay::Player& p = gameplay::CreatePlayer(w, def);
-    p.m_ModelBuilder = gameplay::PlayerCharacter::Builder();
-    p.gameObject().AddComponent<gameplay::PlayerEffect>();
     auto character = std::make_shared<gameplay::Character>();
     character->name = "Stickman";
     p.Init(name, character);
