@@ -1,8 +1,16 @@
+// Every heap allocation of the process goes through malloc (operator new, Bullet's aligned
+// allocator, SQLite), so counting there sees them all. glibc lets a program interpose the
+// malloc family and reach the real one through its __libc_ names.
 #include "bench/alloc_counter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+}
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -14,23 +22,17 @@ uint64_t AllocationCount() {
 }
 }  // namespace benchsupport
 
-void* operator new(std::size_t size) {
+extern "C" {
+void* malloc(size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
+void* calloc(size_t count, size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* realloc(void* p, size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
 }

@@ -1,4 +1,4 @@
-// Counts heap allocations made through global operator new in the benchmark binary, so a
+// Counts heap allocations (the malloc family) in the benchmark binary, so a
 // benchmark can report allocations per step of its steady state.
 #pragma once
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "fighter/player.h"
+#include "fighter/player_event.h"
 #include "fighter/player_state.h"
 
 namespace {
@@ -41,6 +42,7 @@ class DuelDriver final : public engine::Component {
     gameplay::Player* rival = nullptr;
     int64_t testSteps = 0;
     float held = 0.f;
+    bool hop = false;  // dash straight up instead of at the rival
 
     void FixedUpdate() override {
         // Runs before the fighter's own step (added first): the same state it will see.
@@ -53,6 +55,7 @@ class DuelDriver final : public engine::Component {
         }
         glm::vec3 d = rival->transform().position() - self->transform().position();
         d.y += 0.5f;
+        if (hop) d = glm::vec3(0.f, 1.f, 0.f);
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (len > 0.01f) d /= len;
         self->OnAiming(d);
@@ -61,7 +64,7 @@ class DuelDriver final : public engine::Component {
     }
 };
 
-void BM_FighterDuel_Dashfall(benchmark::State& state) {
+void RunFighters(benchmark::State& state, bool hop) {
     engine::EngineConfig config;
     config.headless = true;
     config.headlessFrameTime = kStep;
@@ -81,31 +84,48 @@ void BM_FighterDuel_Dashfall(benchmark::State& state) {
     for (int i = 0; i < 2; ++i) {
         drivers[i]->self = fighters[i];
         drivers[i]->rival = fighters[1 - i];
+        drivers[i]->hop = hop;
     }
     eng.RunFrames(kWarmSteps);
-    int64_t testSteps = 0, allocations = 0, steps = 0, hits = 0;
+    int64_t testSteps = 0, allocations = 0, steps = 0, hits = 0, outs = 0;
+    gameplay::IDamage::onGotDamage.Subscribe([&](glm::vec3, float, bool) { ++hits; });
+    gameplay::PlayerEvent::OnOut.Subscribe([&] { ++outs; });
     for (auto _ : state) {
         const int64_t before = drivers[0]->testSteps + drivers[1]->testSteps;
-        const float dealt =
-            fighters[0]->state().totalDamageDealt + fighters[1]->state().totalDamageDealt;
         const uint64_t allocBefore = benchsupport::AllocationCount();
         eng.RunFrames(kStepsPerMinute);
         allocations += static_cast<int64_t>(benchsupport::AllocationCount() - allocBefore);
         testSteps += drivers[0]->testSteps + drivers[1]->testSteps - before;
         steps += kStepsPerMinute;
-        hits +=
-            (fighters[0]->state().totalDamageDealt + fighters[1]->state().totalDamageDealt) > dealt;
     }
-    g_counts = {testSteps * 2, testSteps, state.iterations()};
+    if (!hop) g_counts = {testSteps * 2, testSteps, state.iterations()};
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations) / static_cast<double>(steps);
     state.counters["tests_per_step"] =
         static_cast<double>(testSteps * 3) / static_cast<double>(steps);
-    state.counters["minutes_with_hits"] = static_cast<double>(hits);
+    // Hits (sounding the vibration switch in the preference store) and knock-outs (a
+    // fighter out of lives is deactivated and rebuilt) are where the allocations are.
+    const double minutes = static_cast<double>(state.iterations());
+    state.counters["hits_per_minute"] = static_cast<double>(hits) / minutes;
+    state.counters["outs_per_minute"] = static_cast<double>(outs) / minutes;
+    gameplay::IDamage::onGotDamage.Clear();
+    gameplay::PlayerEvent::ClearAllEvents();
     std::error_code ec;
     std::filesystem::remove_all(config.dataDir, ec);
 }
+void BM_FighterDuel_Dashfall(benchmark::State& state) {
+    RunFighters(state, false);
+}
 BENCHMARK(BM_FighterDuel_Dashfall)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same two fighters dashing straight up and landing again, never meeting: the steady
+// state of aiming, dashing, falling and landing. The fighter code allocates nothing here;
+// what allocates is Bullet, when the engine applies the dash's layer change by re-creating
+// the body's broadphase proxy (a proxy, a tree node and the new pairs' algorithms).
+void BM_FighterHop_Dashfall(benchmark::State& state) {
+    RunFighters(state, true);
+}
+BENCHMARK(BM_FighterHop_Dashfall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same bodies in raw Bullet: ground, the platform and two ledge triggers as static
 // objects, two upright capsules on the x/y plane and their two kinematic attack boxes just
