@@ -139,7 +139,11 @@ void PlayerCharacter::Start() {
     const engine::Transform* parent = transform().parent();
     Player* p = parent ? parent->gameObject().GetComponentInParent<Player>() : nullptr;
     player = p;
-    if (!p) return;  // a model on its own (lobby pictures, tests): no events to follow
+    if (!p) {
+        // A model on its own (the lobby's and stats screen's figure) stands on the floor.
+        IsGround(true);
+        return;
+    }
     Subscribe(*p);
     // Only a "Stickman" is tinted by the fighter; every other character wears the team
     // colour on its limbs so four fighters still read apart.
