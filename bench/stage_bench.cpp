@@ -19,7 +19,7 @@
 #include "fighter/player.h"
 #include "fighter/player_event.h"
 #include "fighter/player_factory.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "stage/stage_scene_data.h"
 

@@ -13,7 +13,7 @@
 #include "fighter/player.h"
 #include "fighter/player_event.h"
 #include "fighter/player_factory.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "stage/stage_battle.h"
 #include "stage/stage_scene_data.h"
@@ -40,8 +40,6 @@ class StageTest : public testsupport::HeadlessTest {
     void TearDown() override {
         gameplay::PlayerEvent::ClearAllEvents();
         HeadlessTest::TearDown();
-        gameplay::GamePlayManager::ResetForNewRun();
-        gameplay::RankManager::SetYouLeague(1);
     }
 
     // A free battle at `battleLeague` for a player of `playerLeague`.

@@ -16,7 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "fighter/player_event.h"
-#include "game/game_play_manager.h"
+#include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
 #include "stage/stage_ground.h"
 #include "stage/stage_scene_data.h"
@@ -67,8 +67,6 @@ class StageWindowTest : public ::testing::TestWithParam<ShotCase> {
         gameplay::PlayerEvent::ClearAllEvents();
         engine_.reset();
         std::filesystem::remove_all(dataDir_);
-        gameplay::GamePlayManager::ResetForNewRun();
-        gameplay::RankManager::SetYouLeague(1);
     }
     // A fighter-sized capsule standing at `at` (its object at the feet, like a fighter's),
     // riding the platform it starts on.
