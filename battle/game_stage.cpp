@@ -424,8 +424,13 @@ bool GameStage::IsFightStarted() const {
 }
 
 void GameStage::RefreshRoster() const {
-    if (rosterFrame_ == engine::Time::frameCount()) return;
-    rosterFrame_ = engine::Time::frameCount();
+    // A sandbox without a battle: searched again only when components come or go (gone
+    // fighters read as empty handles meanwhile), and at most once a frame.
+    const size_t components = world().componentCount();
+    const int64_t frame = engine::Time::frameCount();
+    if (rosterFrame_ == frame || (rosterFrame_ >= 0 && components == rosterComponents_)) return;
+    rosterFrame_ = frame;
+    rosterComponents_ = components;
     roster_.clear();
     for (Player* p : world().FindObjectsOfType<Player>()) roster_.emplace_back(p);
 }

@@ -121,6 +121,7 @@ class GameStage final : public engine::Component, public StageBattle {
     engine::Handle<engine::GameObject> wind_;
     mutable std::vector<engine::Handle<Player>> roster_;
     mutable int64_t rosterFrame_ = -1;
+    mutable size_t rosterComponents_ = 0;
 };
 
 }  // namespace gameplay
