@@ -282,6 +282,17 @@ TEST_F(LaserTest, NoNewShotWhileTheLastOneFlies) {
     EXPECT_TRUE(hits.empty());
 }
 
+TEST_F(LaserTest, ShotGoesWithItsTurret) {
+    auto& gun = MakeGun({0.f, 0.f, 0.f});
+    eng().Step();
+    engine::Handle<gameplay::Stage_TrapLaserGun_Laser> shot = gun._laser;
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->transform().parent(), nullptr) << "the shot flies in world space";
+    world().Destroy(gun.gameObject());
+    eng().Step();
+    EXPECT_FALSE(shot);
+}
+
 TEST_F(StageHazardTest, WindBlowsOnlyAlongXAndSparesGodMode) {
     AddGround();
     AddGround(100.f);  // the god-mode fighter stands apart, out of the other's way
