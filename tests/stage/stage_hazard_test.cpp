@@ -178,6 +178,7 @@ TEST_F(StageHazardTest, ElectricPlatformWrapsItsPlatformAndHitsByThePlayersLeagu
     EXPECT_EQ(go.transform().localPosition(), plat.boxCollider()->center());
     EXPECT_EQ(trap._boxCollider->size(), plat.boxCollider()->size() * 1.1f);
     EXPECT_TRUE(trap._boxCollider->isTrigger());
+    EXPECT_EQ(go.layer(), 14);
     EXPECT_FALSE(plat.boxCollider()->isTrigger()) << "the platform stays solid";
     EXPECT_FALSE(trap.isLive()) << "idle until the fight starts";
 
