@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "fighter/battle_rules.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
 
@@ -68,13 +69,26 @@ bool AIControl::isBellowStage() const {
     return currentPosition().y < AIGuide::StageBottom;
 }
 
+AIBattle* AIControl::Battle() const {
+    if (battle_ && battleOwner_) return battle_;
+    battle_ = nullptr;
+    const int64_t frame = engine::Time::frameCount();
+    if (battleLookupFrame_ == frame) return nullptr;  // none this frame: do not walk again
+    battleLookupFrame_ = frame;
+    if (BattleRules* rules = BattleRules::Find(world())) {
+        battle_ = dynamic_cast<AIBattle*>(rules);
+        if (battle_) battleOwner_ = rules;
+    }
+    return battle_;
+}
+
 bool AIControl::BattleOver() const {
-    AIBattle* b = AIBattle::Find(world());
+    AIBattle* b = Battle();
     return b && b->aiBattleOver();
 }
 
 float AIControl::Range(float lo, float hi) const {
-    if (AIBattle* b = AIBattle::Find(world())) return b->aiRange(lo, hi);
+    if (AIBattle* b = Battle()) return b->aiRange(lo, hi);
     return engine::random::Range(lo, hi);
 }
 
@@ -92,7 +106,7 @@ void AIControl::StopPlan() {
 
 engine::Routine AIControl::Think() {
     for (;;) {
-        if (AIBattle* b = AIBattle::Find(world())) {
+        if (AIBattle* b = Battle()) {
             if (b->aiBattleOver()) {
                 SetEnabled(false);
                 StopAllRoutines();
@@ -100,7 +114,7 @@ engine::Routine AIControl::Think() {
             }
             if (!b->aiPlayBegun())
                 co_await engine::WaitUntil([this] {
-                    AIBattle* battle = AIBattle::Find(world());
+                    AIBattle* battle = Battle();
                     return !battle || battle->aiPlayBegun();
                 });
         }
@@ -165,7 +179,7 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
         moveGoal = pos + glm::vec3(Range(-0.1f, 0.1f), Range(1.f, 2.f), 0.f);
         return Plan::Move;
     }
-    AIBattle* battle = AIBattle::Find(world());
+    AIBattle* battle = Battle();
     Player* opponent = battle ? battle->GetRandomTarget(p) : nullptr;
     if (isOnStage() && opponent) {
         const glm::vec3 d = opponent->transform().position() - pos;

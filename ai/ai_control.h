@@ -3,6 +3,7 @@
 // skill, or hops toward a platform, a ledge or a safe point. It drives its fighter only
 // through the operations the human control uses: start an aim, aim, dash.
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -69,12 +70,17 @@ class AIControl : public engine::Component {
     void Unsubscribe();
     bool BattleOver() const;
     float Range(float lo, float hi) const;
+    // The battle, looked up once and kept while it lives (the lookup walks the world).
+    AIBattle* Battle() const;
     static std::vector<engine::Handle<engine::Collider>> Keep(
         const std::vector<engine::Collider*>& colliders);
 
     engine::Handle<AIFieldOfView> _view;
     std::vector<engine::Handle<engine::Collider>> _targetsAround;
     float lastDelay_ = 0.f;
+    mutable engine::Handle<engine::Component> battleOwner_;
+    mutable AIBattle* battle_ = nullptr;  // valid while battleOwner_ lives
+    mutable int64_t battleLookupFrame_ = -1;
 };
 
 }  // namespace gameplay

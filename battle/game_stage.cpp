@@ -436,11 +436,14 @@ void GameStage::RefreshRoster() const {
 }
 
 int GameStage::FighterCount() const {
+    // The battle's own list when there is one: no walk over the world every frame.
+    if (const GamePlay* battle = GamePlay::Instance()) return battle->playerCount();
     RefreshRoster();
     return static_cast<int>(roster_.size());
 }
 
 Player* GameStage::GetFighter(int i) const {
+    if (const GamePlay* battle = GamePlay::Instance()) return battle->GetPlayer(i);
     RefreshRoster();
     return i >= 0 && i < static_cast<int>(roster_.size()) ? roster_[i].Get() : nullptr;
 }
