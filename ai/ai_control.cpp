@@ -13,9 +13,11 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "fighter/battle_rules.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
+#include "stage/stage_layers.h"
 
 namespace gameplay {
 
@@ -185,11 +187,14 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
         const glm::vec3 d = opponent->transform().position() - pos;
         if (std::abs(d.x) < _skillTargetRange && std::abs(d.y) < _skillTargetRange && UseSkill())
             return Plan::Rethink;
-        if (Player* t = battle->GetRandomTarget(p)) {
+        Player* t = battle->GetRandomTarget(p);
+        if (!t) return Plan::Rethink;
+        // With the stage between them (a platform above or below) the dash would only hit
+        // the platform, over and over: find a way round instead.
+        if (!StageBetween(*p, *t)) {
             attack = t;
             return Plan::Attack;
         }
-        return Plan::Rethink;
     }
     if (AIFieldOfView* v = _view.Get())
         _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
@@ -213,6 +218,18 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
     }
     moveGoal = AIGuide::SafePosition + glm::vec3(Range(-2.f, 2.f), Range(-2.f, 2.f), 0.f);
     return Plan::Move;
+}
+
+bool AIControl::StageBetween(Player& from, Player& to) const {
+    const glm::vec3 a = from.center(), b = to.center();
+    const glm::vec3 d = b - a;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (len < 0.001f) return false;
+    constexpr uint32_t kStage =
+        (1u << stage_layers::kLayerGround) | (1u << stage_layers::kLayerCarrier);
+    return engine::Physics::Raycast(a, d / len, len, kStage,
+                                    engine::QueryTriggerInteraction::Ignore)
+        .has_value();
 }
 
 bool AIControl::UseSkill() {
@@ -280,6 +297,9 @@ engine::Routine AIControl::WaitForRespawn() {
 }
 
 void AIControl::OnKnockStart() {
+    // A fighter parked outside the stage can still be hit (by another parked one); that
+    // knock ends unseen at the respawn, so it must not cancel the wait for the respawn.
+    if (Player* p = aiPlayer.Get(); p && p->IsOut()) return;
     StopPlan();
 }
 

@@ -60,6 +60,8 @@ class AIControl : public engine::Component {
     // One decision; `moveGoal` or `attack` tells the caller what to carry out.
     enum class Plan { Rethink, Move, Attack };
     Plan DoAction(glm::vec3& moveGoal, engine::Handle<Player>& attack);
+    // The stage (ground or a platform) lies on the straight line between two fighters.
+    bool StageBetween(Player& from, Player& to) const;
     bool UseSkill();
     void Aiming(glm::vec3 point);
     void Dash();
