@@ -6,10 +6,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 
 namespace engine {
-class BoxCollider;
 class World;
 }  // namespace engine
 

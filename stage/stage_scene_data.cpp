@@ -22,13 +22,14 @@
 namespace gameplay::stage_scene {
 namespace {
 
-constexpr glm::vec3 kPlatformSize{3.5f, 0.6f, 3.f};
+constexpr glm::vec3 kPlatformSize{3.f, 0.6f, 3.f};
 
 // Hazard colours: warm for fire, cold for electricity, red for the laser; all unlit so
 // they read in any sky.
 constexpr glm::vec4 kVentColor{0.16f, 0.15f, 0.17f, 1.f};
 constexpr glm::vec4 kGlowColor{1.f, 0.55f, 0.1f, 1.f};
-constexpr glm::vec4 kFlameColor{1.f, 0.42f, 0.08f, 0.8f};
+constexpr glm::vec4 kFlameColor{0.95f, 0.3f, 0.06f, 0.85f};
+constexpr glm::vec4 kFlameCore{1.f, 0.85f, 0.3f, 0.9f};
 constexpr glm::vec4 kSparkWarnColor{1.f, 0.92f, 0.2f, 0.45f};
 constexpr glm::vec4 kSparkColor{0.45f, 0.85f, 1.f, 0.6f};
 constexpr glm::vec4 kTurretColor{0.25f, 0.27f, 0.32f, 1.f};
@@ -103,12 +104,14 @@ engine::ParticleSystem& Particles(engine::GameObject& go, glm::vec4 colour, floa
 }  // namespace
 
 const std::vector<PlatformSlot>& GeneratedSlots() {
+    // Three rows inside the camera's central zone (|x| <= 10, feet below y = 10), so that
+    // a fighter starting on any of them keeps its full framing weight.
     static const std::vector<PlatformSlot> slots = {
-        {{-8.f, 3.5f, 0.f}, kPlatformSize}, {{8.f, 3.5f, 0.f}, kPlatformSize},
-        {{0.f, 6.5f, 0.f}, kPlatformSize},  {{-13.f, 7.f, 0.f}, kPlatformSize},
-        {{13.f, 7.f, 0.f}, kPlatformSize},  {{-5.f, 10.f, 0.f}, kPlatformSize},
-        {{5.f, 10.f, 0.f}, kPlatformSize},  {{-15.f, 3.5f, 0.f}, kPlatformSize},
-        {{15.f, 3.5f, 0.f}, kPlatformSize}, {{0.f, 3.5f, 0.f}, kPlatformSize},
+        {{-8.f, 3.5f, 0.f}, kPlatformSize},  {{0.f, 3.5f, 0.f}, kPlatformSize},
+        {{8.f, 3.5f, 0.f}, kPlatformSize},   {{-9.5f, 6.5f, 0.f}, kPlatformSize},
+        {{-3.5f, 6.5f, 0.f}, kPlatformSize}, {{3.5f, 6.5f, 0.f}, kPlatformSize},
+        {{9.5f, 6.5f, 0.f}, kPlatformSize},  {{-7.f, 9.f, 0.f}, kPlatformSize},
+        {{0.f, 9.f, 0.f}, kPlatformSize},    {{7.f, 9.f, 0.f}, kPlatformSize},
     };
     return slots;
 }
@@ -176,11 +179,14 @@ engine::ObjectTemplate FireTrapTemplate() {
         engine::GameObject& glow =
             MeshObject(w, root.transform(), "glow", engine::PrimitiveType::Box, {0.f, 0.27f, 0.f},
                        {1.2f, 0.08f, 1.f}, Unlit(kGlowColor));
-        engine::GameObject& fire =
-            MeshObject(w, root.transform(), "fire", engine::PrimitiveType::Box, {0.f, 1.1f, 0.f},
-                       {1.f, 2.f, 0.7f}, Unlit(kFlameColor, engine::BlendMode::Additive));
+        // Two rounded tongues, a red-orange outer flame around a yellow core.
+        engine::GameObject& fire = w.CreateObject("fire", &root.transform());
+        MeshObject(w, fire.transform(), "flame", engine::PrimitiveType::Capsule, {0.f, 1.1f, 0.f},
+                   {0.9f, 1.05f, 0.6f}, Unlit(kFlameColor, engine::BlendMode::Transparent));
+        MeshObject(w, fire.transform(), "core", engine::PrimitiveType::Capsule, {0.f, 0.8f, 0.f},
+                   {0.45f, 0.7f, 0.3f}, Unlit(kFlameCore, engine::BlendMode::Transparent));
         engine::GameObject& sparks = w.CreateObject("flames", &fire.transform());
-        sparks.transform().SetLocalPosition({0.f, -0.45f, 0.f});
+        sparks.transform().SetLocalPosition({0.f, 0.3f, 0.f});
         sparks.transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // the cone points up
         Particles(sparks, {1.f, 0.7f, 0.2f, 1.f}, 4.f, 0.35f, 0.5f, 40.f).shapeAngle = 15.f;
         auto& trap = root.AddComponent<Stage_TrapFire>();

@@ -12,10 +12,8 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-
-namespace engine {
-class BoxCollider;
-}
+#include "engine/physics/box_collider.h"
+#include "stage/stage_battle.h"
 
 namespace gameplay {
 
@@ -48,6 +46,7 @@ class Stage_TrapElectricPlatform final : public engine::Component {
   private:
     engine::Routine Cycle();
     void Set(bool volume, bool effect, bool warning);
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

@@ -47,12 +47,12 @@ void Stage_TrapLaserGun::Start() {
 
 engine::Routine Stage_TrapLaserGun::Begin() {
     co_await engine::WaitForSeconds(1.f);
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     ReadyAndShoot();
 }
 
 void Stage_TrapLaserGun::FindTarget() {
-    StageBattle* battle = StageBattle::Find(world());
+    StageBattle* battle = battle_.Get(world());
     if (!battle) return;
     if (Player* p = battle->GetRandomFighter()) _target = &p->transform();
 }
