@@ -45,6 +45,11 @@ void Stage_TrapLaserGun::Start() {
     StartRoutine(Begin());
 }
 
+void Stage_TrapLaserGun::OnDestroy() {
+    // The shot left the turret's tree to fly in world space: it goes with the turret.
+    if (Stage_TrapLaserGun_Laser* laser = _laser.Get()) world().Destroy(laser->gameObject());
+}
+
 engine::Routine Stage_TrapLaserGun::Begin() {
     co_await engine::WaitForSeconds(1.f);
     while (!battle_.MayAct(world())) co_await engine::NextFrame();

@@ -52,6 +52,7 @@ class Stage_TrapLaserGun final : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine Begin();

@@ -182,6 +182,8 @@ TEST_F(StageLayoutTest, MaterialsTileByModelSizeWithoutTouchingOtherSurfaces) {
     EXPECT_EQ(ModelMaterial(wide._model.Get())->tiling, glm::vec2(30 * 0.2f, 2 * 0.2f));
     EXPECT_EQ(ModelMaterial(narrow._model.Get())->tiling, glm::vec2(10 * 0.2f, 2 * 0.2f));
     EXPECT_EQ(ModelMaterial(plat._model.Get())->tiling, glm::vec2(4 * 0.1f, 0.5f * 0.1f));
+    EXPECT_EQ(plat.gameObject().layer(), gameplay::stage_layers::kLayerGround)
+        << "still: fixed ground";
     EXPECT_EQ(ModelMaterial(wide._model.Get())->texture, shared->texture);
     EXPECT_EQ(shared->tiling, glm::vec2(1.f)) << "the shared material stays as it was";
 }
