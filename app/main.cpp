@@ -1,4 +1,5 @@
-// Dashfall: the game, or (with --demo) the engine demo scene.
+// Dashfall: the game, or (with --demo) the engine demo scene, or (with --sandbox) the
+// fighter sandbox.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/options.h"
 #include "app/simulator.h"
 #include "app/scenes.h"
+#include "app/sandbox_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -16,8 +18,8 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr,
                      "dashfall: %s\nusage: dashfall [--headless] [--frames N] [--seed S] "
-                     "[--data-dir D] [--screenshot FILE] [--demo] [--simulate N --league L "
-                     "[--report FILE]]\n",
+                     "[--data-dir D] [--screenshot FILE] [--demo] [--sandbox] [--simulate N "
+                     "--league L [--report FILE]]\n",
                      options.error.c_str());
         return 2;
     }
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
     if (options.demo) {
         app::RegisterDemoScene(eng);
         eng.scenes().LoadScene(app::kDemoSceneIndex);
+    } else if (options.sandbox) {
+        app::RegisterSandboxScene(eng);
+        eng.scenes().LoadScene(app::kSandboxSceneIndex);
     } else {
         gameplay::RegisterGameScenes(eng);
         eng.scenes().LoadScene(0);

@@ -28,6 +28,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--sandbox") {
+            o.sandbox = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) break;

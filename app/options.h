@@ -16,6 +16,7 @@ struct Options {
     int simulate = -1;       // >= 0: play that many bot-only battles headless and report
     int league = 1;          // the simulated battles' league
     std::string report;      // CSV file of the simulated battles
+    bool sandbox = false;    // the fighter sandbox instead of the game
     std::string error;       // set when the arguments could not be read
 };
 

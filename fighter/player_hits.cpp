@@ -171,7 +171,8 @@ bool Player::CheckBlowOutHit() {
 void Player::OverKilled() {
     isBlowOut_ = true;
     curKnockedTime_ = 99.f;
-    capsuleCollider().SetEnabled(false);
+    // Flies through everything: out of every contact, as with its collider off.
+    gameObject().SetLayer(layer_frozen);
     engine::Rigidbody& body = rb();
     body.SetUseGravity(false);
     if (isHitStop_) {
@@ -189,44 +190,50 @@ void Player::SetBounciness(float bounciness) {
     capsuleCollider().material().bounciness = bounciness;
 }
 
+// A running stop is replaced without its end steps. The countdown is ticked in LateUpdate
+// (after the frame's routines, as a routine would be), starting in the frame of the hit;
+// no routine is started, so a hit allocates nothing.
 void Player::HitStop(float time, float shake) {
-    if (doHitStop_) {
-        StopRoutine(doHitStop_);  // replaced without its end steps
-        doHitStop_ = 0;
-    }
     if (!std::isfinite(time)) time = 0.f;
     if (!std::isfinite(shake)) shake = 0.f;
     engine::Rigidbody& body = rb();
     if (!isHitStop_) hitStopVelocity_ = body.velocity();
+    if (!isHitStop_) layerBeforeHitStop_ = gameObject().layer();
     isHitStop_ = true;
-    capsuleCollider().SetEnabled(false);
+    // Out of every contact, as if its collider were off (without rebuilding the body).
+    gameObject().SetLayer(layer_frozen);
     body.SetIsKinematic(true);
     if (IPlayerModel* m = model()) m->SetAnimationSpeed(0.f);
-    doHitStop_ = StartRoutine(HitStopRoutine(time, shake));
+    hitStopTime_ = time;
+    hitStopLeft_ = time;
+    hitStopShake_ = shake;
+    hitStopScale_ = 1.f;
+    if (engine::Camera* cam = engine::Camera::main())
+        hitStopScale_ = std::max(cam->transform().position().z * -0.1f, 1.f);
 }
 
-engine::Routine Player::HitStopRoutine(float time, float shake) {
-    co_await engine::WaitForEndOfFrame();
-    float t = time;
-    float m = 1.f;
-    if (engine::Camera* cam = engine::Camera::main())
-        m = std::max(cam->transform().position().z * -0.1f, 1.f);
-    while (t > 0.f) {
-        if (IPlayerModel* model_ = model()) {
-            const float lift = isGround_ ? 0.f : engine::random::Range(-0.25f, 0.25f);
-            model_->modelTransform().SetLocalPosition(glm::vec3(shake * m, lift, 0.f));
-        }
-        t -= engine::Time::deltaTime();
-        shake *= -1.05f * t / time;
-        co_await engine::NextFrame();
+void Player::TickHitStop() {
+    if (!isHitStop_) return;
+    if (hitStopLeft_ <= 0.f) {
+        EndHitStop();
+        return;
     }
-    doHitStop_ = 0;
-    EndHitStop();
+    if (IPlayerModel* m = model()) {
+        const float lift = isGround_ ? 0.f : engine::random::Range(-0.25f, 0.25f);
+        m->modelTransform().SetLocalPosition(glm::vec3(hitStopShake_ * hitStopScale_, lift, 0.f));
+    }
+    hitStopLeft_ -= engine::Time::deltaTime();
+    hitStopShake_ *= -1.05f * hitStopLeft_ / hitStopTime_;
+}
+
+void Player::LateUpdate() {
+    TickHitStop();
 }
 
 void Player::EndHitStop() {
     isHitStop_ = false;
-    if (!isBlowOut_) capsuleCollider().SetEnabled(true);
+    if (!isBlowOut_ && gameObject().layer() == layer_frozen)
+        gameObject().SetLayer(layerBeforeHitStop_);
     engine::Rigidbody& body = rb();
     if (!isLedgeGrab_ && !isOut_) {
         body.SetIsKinematic(false);

@@ -309,7 +309,7 @@ void GameManager::OnApplicationPause(bool paused) {
             " League! Let\u2019s aim higher too!";
         if (auto* notes = utils::GameNotification::instance()) {
             notes->CancelScheduledNotification(kRankedUpNotification);
-            const int hours = engine::random::Range(5, 10);
+            const int hours = engine::random::Named(engine::random::kMenuStream).Range(5, 10);
             notes->AddScheduledNotification(kRankedUpNotification, text, now.AddHours(hours));
         }
     }

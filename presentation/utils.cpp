@@ -22,9 +22,16 @@ const std::vector<std::string>& Utils::_names() {
     return names;
 }
 
+namespace {
+// Invented names and menu shuffles keep off the battle's and the game's draws.
+engine::random::Stream& MenuRandom() {
+    return engine::random::Named(engine::random::kMenuStream);
+}
+}  // namespace
+
 std::string Utils::GetRandomName() {
     const auto& names = _names();
-    return names[static_cast<size_t>(engine::random::Range(0, static_cast<int>(names.size())))];
+    return names[static_cast<size_t>(MenuRandom().Range(0, static_cast<int>(names.size())))];
 }
 
 std::vector<std::string> Utils::GetRandomName(int amount) {
@@ -47,7 +54,7 @@ std::vector<int> Utils::GenerateRandomNumber(int count) {
     std::vector<int> a(static_cast<size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) a[static_cast<size_t>(i)] = i;
     for (int i = 0; i < count; ++i) {
-        const int j = engine::random::Range(i, count);
+        const int j = MenuRandom().Range(i, count);
         std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
     }
     return a;

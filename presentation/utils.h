@@ -1,4 +1,5 @@
-// Invented opponents' names for the ladder, waiting cards and reminders.
+// Invented opponents' names for the ladder, waiting cards and reminders. Draws come from
+// the run's menu stream (engine::random::Named(kMenuStream)).
 #pragma once
 #include <string>
 #include <vector>

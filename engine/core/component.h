@@ -69,12 +69,14 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable called without a matching OnDisable
     bool destroyPending_ = false;
+    bool destroyed_ = false;  // callbacks done; freed at the end of the destroy batch
 };
 
 }  // namespace engine

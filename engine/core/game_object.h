@@ -99,6 +99,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool kept_ = false;
     bool destroyPending_ = false;
+    bool destroyed_ = false;  // callbacks done; freed at the end of the destroy batch
     int scene_ = -1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

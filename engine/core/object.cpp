@@ -1,7 +1,8 @@
 #include "engine/core/object.h"
 
+#include "engine/core/check.h"
+
 #include <atomic>
-#include <cassert>
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ void ObjectStore::SetCurrent(ObjectStore* store) {
 }
 
 ObjectId ObjectStore::Register(Object* object) {
-    assert(object && !object->id_);
+    DASHFALL_ASSERT(object && !object->id_, "an object that is not registered yet");
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();

@@ -110,6 +110,16 @@ void RoutineScheduler::StopForObject(const GameObject& object) {
     Sweep();
 }
 
+void RoutineScheduler::StopForDestroyPending() {
+    if (entries_.empty()) return;
+    const ObjectStore* store = ObjectStore::Current();
+    for (auto& e : entries_) {
+        auto* owner = store ? static_cast<Component*>(store->Resolve(e.owner)) : nullptr;
+        if (!owner || owner->destroyPending_) e.stopped = true;
+    }
+    Sweep();
+}
+
 void RoutineScheduler::StopAll() {
     for (auto& e : entries_) e.stopped = true;
     Sweep();

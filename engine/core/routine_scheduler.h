@@ -17,6 +17,9 @@ class RoutineScheduler {
     void Stop(RoutineId id);
     void StopForComponent(const Component& owner);
     void StopForObject(const GameObject& object);
+    // Stops every routine whose component is gone or waiting to be destroyed: one pass,
+    // before a batch of destroys.
+    void StopForDestroyPending();
     void StopAll();
     // Resumes routines whose wait is over; `endOfFrame` selects the end-of-frame waits.
     void Resume(bool endOfFrame);

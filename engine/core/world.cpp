@@ -135,6 +135,14 @@ void World::SendApplicationPause(bool paused) {
 
 #undef DASHFALL_WALK
 
+namespace {
+// The object (or component) leaves the store now, so handles to it read empty for the
+// rest of the batch, as if it were already freed.
+void Unregister(Object& o) {
+    if (ObjectStore* store = ObjectStore::Current()) store->Unregister(&o);
+}
+}  // namespace
+
 void World::DestroyComponentNow(Component& c) {
     routines_.StopForComponent(c);
     if (c.enableNotified_) {
@@ -146,18 +154,20 @@ void World::DestroyComponentNow(Component& c) {
     auto& list = c.gameObject().components_;
     auto owned = std::find_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; });
     if (owned != list.end()) {
-        std::unique_ptr<Component> dying = std::move(*owned);
+        destroyedComponents_.push_back(std::move(*owned));
         list.erase(owned);
-        dying.reset();
     }
+    Unregister(c);
 }
 
-void World::DestroyNow(GameObject& object) {
+void World::DestroyNow(GameObject& object, bool parentGoing) {
     object.destroyPending_ = true;
     // Children first, then this object's components in reverse order of addition.
     auto kids = object.transform().children();
-    for (Transform* child : kids) DestroyNow(child->gameObject());
-    routines_.StopForObject(object);
+    for (Transform* child : kids) DestroyNow(child->gameObject(), true);
+    // One pass instead of each child erasing itself (quadratic in wide trees).
+    std::erase_if(object.transform().children_,
+                  [](Transform* t) { return t->gameObject().destroyed_; });
     for (auto& c : object.components_) {
         c->destroyPending_ = true;
         if (c->enableNotified_) {
@@ -167,60 +177,72 @@ void World::DestroyNow(GameObject& object) {
     }
     for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) {
         Component* c = it->get();
-        routines_.StopForComponent(*c);
         if (c->awoken_) c->OnDestroy();
         Forget(c);
     }
-    if (Transform* parent = object.transform().parent())
+    if (Transform* parent = object.transform().parent(); parent && !parentGoing)
         std::erase(parent->children_, &object.transform());
     for (Transform* child : object.transform().children_) child->parent_ = nullptr;
     object.transform().children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&object](auto& p) { return p.get() == &object; });
-    if (it != objects_.end()) {
-        std::unique_ptr<GameObject> dying = std::move(*it);
-        objects_.erase(it);
-        // Components go before their object so that handles to them die first.
-        while (!dying->components_.empty()) dying->components_.pop_back();
-        dying.reset();
-    }
+    object.destroyed_ = true;
+    // Components before their object, so that handles to them die first.
+    for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it)
+        Unregister(**it);
+    Unregister(object);
+    destroyedObjects_.push_back(&object);
 }
 
 void World::FlushDestroys() {
     // OnDestroy may ask for more destroys: keep flushing until nothing is pending.
     while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+        routines_.StopForDestroyPending();
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (Component* c : comps) {
             // Skip components whose object is going too (handled with the object).
-            if (!c->gameObject().destroyPending_) DestroyComponentNow(*c);
+            if (!c->gameObject().destroyPending_ && !c->destroyed_) DestroyComponentNow(*c);
         }
         auto objs = std::move(pendingObjects_);
         pendingObjects_.clear();
-        for (GameObject* o : objs) {
-            auto alive = std::find_if(objects_.begin(), objects_.end(),
-                                      [o](auto& p) { return p.get() == o; });
-            if (alive != objects_.end()) DestroyNow(*o);
-        }
+        // Objects destroyed with an earlier one's tree stay allocated until Sweep.
+        for (GameObject* o : objs)
+            if (!o->destroyed_) DestroyNow(*o);
     }
-    Compact();
+    Sweep();
 }
 
 void World::Forget(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
-    if (!c->started_) {
-        auto pending = std::find(unstarted_.begin(), unstarted_.end(), c);
-        if (pending != unstarted_.end()) *pending = nullptr;
-    }
+    c->destroyed_ = true;
     needsCompact_ = true;
 }
 
 void World::Compact() {
     if (!needsCompact_) return;
-    std::erase(components_, nullptr);
-    std::erase(unstarted_, nullptr);
+    auto gone = [](Component* c) { return !c || c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
     needsCompact_ = false;
+}
+
+void World::Sweep() {
+    Compact();  // the lists read the flags: before anything is freed
+    if (destroyedObjects_.empty() && destroyedComponents_.empty()) return;
+    // Release the dead objects from objects_ in one stable pass; destroyedObjects_ holds
+    // them (children first) until they are freed below.
+    std::erase_if(objects_, [](std::unique_ptr<GameObject>& p) {
+        if (!p->destroyed_) return false;
+        (void)p.release();
+        return true;
+    });
+    auto components = std::move(destroyedComponents_);
+    destroyedComponents_.clear();
+    components.clear();
+    auto objects = std::move(destroyedObjects_);
+    destroyedObjects_.clear();
+    for (GameObject* o : objects) {
+        std::unique_ptr<GameObject> dying(o);
+        while (!dying->components_.empty()) dying->components_.pop_back();
+    }
 }
 
 void World::DestroySceneObjects() {
@@ -228,19 +250,28 @@ void World::DestroySceneObjects() {
     for (auto& o : objects_)
         if (!o->kept_ && !o->transform().parent()) roots.push_back(o.get());
     for (GameObject* o : roots) MarkDestroy(*o);
-    for (GameObject* o : roots) {
-        auto alive =
-            std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-        if (alive != objects_.end()) DestroyNow(*o);
-    }
+    routines_.StopForDestroyPending();
+    for (GameObject* o : roots)
+        if (!o->destroyed_) DestroyNow(*o);
     FlushDestroys();
 }
 
 void World::DestroyAll() {
     while (!objects_.empty()) {
-        GameObject* root = &objects_.front()->transform().root().gameObject();
-        MarkDestroy(*root);
-        DestroyNow(*root);
+        // By index: OnDestroy may create objects (they go in the next round).
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            if (o->destroyed_ || o->transform().parent()) continue;
+            MarkDestroy(*o);
+        }
+        routines_.StopForDestroyPending();
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            if (o->destroyed_ || o->transform().parent()) continue;
+            if (!o->destroyPending_) MarkDestroy(*o);
+            DestroyNow(*o);
+        }
+        Sweep();
     }
     pendingObjects_.clear();
     pendingComponents_.clear();

@@ -1,6 +1,9 @@
 // World: owns every GameObject (and through them every component) and runs the
 // per-frame callbacks. The tree is never changed under a walk: destroys are deferred to
 // the end of the frame; objects added during a walk are first called in the next phase.
+// A batch of destroys (the end of a frame, a scene unload) costs time linear in the
+// objects it touches: each destroyed object leaves the object store at once (handles to
+// it read empty), and the lists are swept once when the batch is over.
 #pragma once
 #include <functional>
 #include <memory>
@@ -78,16 +81,22 @@ class World {
     void OnComponentAdded(Component& c);
     void SyncComponentState(Component& c);
     void MarkDestroy(GameObject& object);
-    void DestroyNow(GameObject& object);
+    // `parentGoing`: the parent is in the same batch and drops its children list itself.
+    void DestroyNow(GameObject& object, bool parentGoing = false);
     void DestroyComponentNow(Component& c);
-    void Forget(Component* c);  // drops a dying component from the walk lists
+    void Forget(Component* c);  // a dying component leaves the walks (swept later)
     void Compact();
+    // Drops destroyed objects and components from the lists and frees them, in the order
+    // they were destroyed.
+    void Sweep();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // in creation order; walked by the phases
     std::vector<Component*> unstarted_;   // not yet started, in creation order
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
+    std::vector<GameObject*> destroyedObjects_;                    // still in objects_ until Sweep
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;  // single-component destroys
     bool needsCompact_ = false;
     int currentScene_ = -1;
     RoutineScheduler routines_;

@@ -167,7 +167,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                 }
             break;
         default:
-            if (IsPointerEvent(event.type)) HandlePointerEvent(event);
+            if (IsPointerEvent(event.type)) {
+                HandlePointerEvent(event);
+            } else {
+                gamepad_.Handle(event, Input::Current());
+            }
             break;
     }
 }

@@ -5,7 +5,7 @@
 
 namespace sdk {
 
-void AttributionClient::SubscribeImpressionRevenue(Mediation& mediation) {
+void AttributionClient::SubscribeImpressionRevenue(MediationService& mediation) {
     if (revenueListener_) return;
     revenueListener_ = mediation.impressionRevenue.Subscribe([this](const AdInfo& info) {
         ++revenueReports_;
