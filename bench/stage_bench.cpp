@@ -65,12 +65,12 @@ void BM_StageMinute_League10(benchmark::State& state) {
     int traps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        gameplay::GamePlayManager::SetFreePlayMode(10);
-        gameplay::GamePlayManager::isTutorial = false;
-        gameplay::RankManager::SetYouLeague(10);
         engine::EngineConfig config;
         config.dataDir = dir;
         auto engine = std::make_unique<engine::Engine>(config);
+        gameplay::GamePlayManager::SetFreePlayMode(10);
+        gameplay::GamePlayManager::isTutorial = false;
+        gameplay::RankManager::SetYouLeague(10);
         engine::World& w = engine->world();
         engine::Random random;
         gameplay::GameStage& stage = BuildBusyStage(w, random);
@@ -88,8 +88,8 @@ void BM_StageMinute_League10(benchmark::State& state) {
         state.ResumeTiming();
         engine->RunFrames(kFramesPerMinute);
         state.PauseTiming();
-        engine.reset();
         gameplay::PlayerEvent::ClearAllEvents();
+        engine.reset();
         state.ResumeTiming();
     }
     state.counters["traps"] = traps;
@@ -130,8 +130,9 @@ void BM_StageMinute_RawBullet(benchmark::State& state) {
             return bodies.back().get();
         };
         add(&groundShape, 0.f, {0, -1, 0}, false);
-        const btVector3 slots[] = {{-8, 3.2f, 0}, {0, 3.2f, 0}, {8, 3.2f, 0}, {-9.5f, 6.2f, 0},
-                                   {-3.5f, 6.2f, 0}, {3.5f, 6.2f, 0}, {9.5f, 6.2f, 0}};
+        const btVector3 slots[] = {{-8, 3.2f, 0},    {0, 3.2f, 0},     {8, 3.2f, 0},
+                                   {-9.5f, 6.2f, 0}, {-3.5f, 6.2f, 0}, {3.5f, 6.2f, 0},
+                                   {9.5f, 6.2f, 0}};
         std::vector<btRigidBody*> movers;
         for (int i = 0; i < 7; ++i) {
             btRigidBody* b = add(&platformShape, 0.f, slots[i], i < 3);

@@ -53,7 +53,8 @@ class Player final : public engine::Component, public IDamage {
     static constexpr int layer_dashing = 12;  // a dashing fighter
     static constexpr int layer_ground = 8;    // fixed ground
     static constexpr int layer_carrier = 9;   // surfaces that carry a fighter (moving platforms)
-    static constexpr int layer_frozen = 14;   // a hit-stopped fighter: touches nothing
+    static constexpr int layer_frozen =
+        15;  // a hit-stopped fighter: touches nothing (14 is the traps')
     static constexpr const char* kTagPlayer = "Player";
     static constexpr const char* kTagLedge = "Ledge";
     static constexpr const char* kTagAttackArea = "AttackArea";
