@@ -2,13 +2,14 @@
 
 #include "battle/battle_scene.h"
 #include "engine/core/engine.h"
+#include "fighter/presentation/game_play_audio.h"
 #include "game/boot.h"
 #include "game/boot_screen.h"
 #include "game/game_manager.h"
 #include "game/game_setting.h"
+#include "game/setting_screen.h"
 #include "presentation/audio_manager.h"
-#include "fighter/presentation/game_play_audio.h"
-#include "screens/lobby_entry.h"
+#include "screens/game_lobby.h"
 #include "services/notifications/game_notification.h"
 
 namespace gameplay {
@@ -29,9 +30,12 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     scenes.Register(2, "GamePlay", [](engine::World& w) {
         BuildBattleScene(w);
         GamePlayAudio::Create(w);
+        SettingScreen::Create(w, /*inBattle=*/true);
     });
-    scenes.Register(3, "Lobby",
-                    [](engine::World& w) { w.CreateObject("Lobby").AddComponent<LobbyEntry>(); });
+    scenes.Register(3, "Lobby", [](engine::World& w) {
+        BuildLobbyScene(w);
+        SettingScreen::Create(w, /*inBattle=*/false);
+    });
     scenes.Register(4, "Shop", [](engine::World& w) { w.CreateObject("Shop"); });
 }
 

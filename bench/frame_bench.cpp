@@ -16,7 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
-#include "screens/lobby_entry.h"
+#include "screens/game_lobby.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -85,7 +85,7 @@ void RunFrames(benchmark::State& state, engine::Engine& eng, const char* shotNam
 void BM_Window_LobbyFrame(benchmark::State& state) {
     if (!PrepareDisplay(state)) return;
     engine::Engine eng(WindowConfig("dashfall-bench-lobby"));
-    eng.world().CreateObject("Lobby").AddComponent<gameplay::LobbyEntry>();
+    gameplay::BuildLobbyScene(eng.world());
     RunFrames(state, eng, "lobby.png");
 }
 

@@ -567,7 +567,7 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     PlayerPrefs::SetInt("playCount", 5);
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
-    ASSERT_TRUE(Click(eng(), "Play ranked"));
+    ASSERT_TRUE(Click(eng(), "btn_play"));
     ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "GamePlay"; }, 60));
     eng().RunFrames(2);
     EndBattle(false);
@@ -585,10 +585,9 @@ TEST_F(FlowTest, LobbyOffersOnlyCompletedLeaguesForFreePlay) {
     PlayerPrefs::SetInt("playCount", 5);
     PlayerPrefs::SetInt("you_top_league", 2);
     Launch();
-    EXPECT_NE(world().Find("Free play: " + std::string(gameplay::RankManager::GetLeagueName(2))),
-              nullptr);
-    EXPECT_EQ(world().Find("Free play: " + std::string(gameplay::RankManager::GetLeagueName(3))),
-              nullptr);
+    ASSERT_TRUE(Click(eng(), "btn_freeplay"));
+    EXPECT_NE(world().Find("league_2"), nullptr);
+    EXPECT_EQ(world().Find("league_3"), nullptr);
 }
 
 }  // namespace
