@@ -313,14 +313,13 @@ engine::ImagePtr ShieldSprite() {
     auto& slot = Cache().shield;
     if (!slot)
         slot = Paint(128, 128, glm::vec4(1.f), [](float x, float y, glm::vec4 c) {
-            // A heater shield: a rounded top and sides curving to a point at the bottom.
-            const float top = RoundedBoxDistance(x - 64.f, y - 46.f, 44.f, 28.f, 10.f);
-            const float point = std::max(
-                {SegmentDistance(x, y, {64.f, 40.f}, {64.f, 114.f}, 0.f) - (114.f - y) * 0.62f,
-                 y - 116.f, 50.f - y});
-            const float rim = std::abs(std::min(top, point)) - 0.f;
-            (void)rim;
-            c.a = Coverage(std::min(top, point));
+            // A heater shield: straight sides down to y 62, then curving to a point at 116.
+            const float below = std::max(y - 62.f, 0.f) / 54.f;
+            const float half = 44.f * (1.f - std::pow(below, 1.7f));
+            const float side = std::abs(x - 64.f) - half;
+            const float top = 18.f - y;
+            const float d = std::max({side, top, y - 116.f});
+            c.a = Coverage(d);
             return c;
         });
     return slot;

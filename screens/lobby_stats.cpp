@@ -111,7 +111,7 @@ UI_StatUpgradeBar& UI_StatUpgradeBar::Create(engine::Transform& parent, Stat sta
     engine::Handle<UI_StatUpgradeBar> self(&bar);
     lobbyui::Button buy =
         lobbyui::MakeButton(panel.transform(), "btn_upgrade", "", palette::kRewardButton,
-                            {1.f, 0.5f}, {250.f, 130.f}, {-150.f, 10.f}, 44.f);
+                            {1.f, 0.5f}, {240.f, 110.f}, {-145.f, -32.f}, 44.f);
     buy.button->onClick.Subscribe([self] {
         if (UI_StatUpgradeBar* b = self.Get()) b->OnPressUpgrade();
     });

@@ -55,6 +55,8 @@ void LobbyGame::Launch(const LaunchOptions& o) {
     settings.ads.fillRate = o.fillRate;
     settings.ads.displayFailureRate = o.displayFailureRate;
     sdk::Platform::Get().SetSettings(settings);
+    if (o.returning && engine::PlayerPrefs::GetInt("playCount", 0) == 0)
+        engine::PlayerPrefs::SetInt("playCount", 1);
     if (o.passTutorials) {
         gameplay::SkillManager::SetTutorialPassed(true);
         gameplay::StatManager::SetTutorialPassed(true);

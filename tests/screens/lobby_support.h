@@ -18,6 +18,7 @@ struct LaunchOptions {
     int width = 1280;
     int height = 720;
     bool passTutorials = true;  // a returning player (else the first launch's tutorial battle)
+    bool returning = false;     // with passTutorials false: launched before, tutorials not passed
     float adLoadSeconds = 0.f;
     float fillRate = 1.f;
     float displayFailureRate = 0.f;
