@@ -10,6 +10,7 @@
 #include "progression/game_flow.h"
 #include "progression/rank_manager.h"
 #include "screens/lobby_kit.h"
+#include "screens/lobby_skill.h"
 #include "screens/lobby_stats.h"
 
 namespace gameplay {
@@ -64,6 +65,7 @@ LobbyScreens BuildLobbyScreens(engine::World& world) {
     LobbyScreens s;
     s.freePlay = &BuildFreePlay(world);
     s.stats = &LobbyStats::Create(world).gameObject();
+    s.skills = &LobbySkill::Create(world).gameObject();
     return s;
 }
 

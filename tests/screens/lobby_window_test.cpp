@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "progression/coin_manager.h"
 #include "tests/screens/lobby_support.h"
 #include "tests/support/headless.h"
 
@@ -63,6 +64,23 @@ TEST_P(LobbyWindowTest, ReturningPlayersLobbyAndItsScreens) {
     ASSERT_TRUE(Game().Click("btn_upgrade"));
     Game().Seconds(0.15);
     Game().Shot(ShotDir(), ShotName("stats_bought"));
+    ASSERT_TRUE(Game().Click("btn_back"));
+    Game().Seconds(0.4);
+    ASSERT_TRUE(Game().Click("btn_skill"));
+    Game().Seconds(0.4);
+    Game().Shot(ShotDir(), ShotName("skills"));
+    gameplay::CoinManager::GetCoins(1000, true);
+    ASSERT_TRUE(Game().Click("btn_spin"));
+    Game().Seconds(0.8);
+    Game().Shot(ShotDir(), ShotName("spin_flying"));
+    Game().Seconds(2.0);
+    Game().Shot(ShotDir(), ShotName("spin_result"));
+    ASSERT_TRUE(Game().Click("bg"));
+    Game().Seconds(1.6);
+    Game().Shot(ShotDir(), ShotName("spin_summary"));
+    ASSERT_TRUE(Game().Click("hint"));
+    Game().Seconds(0.5);
+    Game().Shot(ShotDir(), ShotName("skills_after"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LobbyWindowTest,
