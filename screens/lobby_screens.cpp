@@ -12,6 +12,7 @@
 #include "screens/lobby_kit.h"
 #include "screens/lobby_skill.h"
 #include "screens/lobby_stats.h"
+#include "screens/login_bonus.h"
 
 namespace gameplay {
 namespace {
@@ -66,6 +67,7 @@ LobbyScreens BuildLobbyScreens(engine::World& world) {
     s.freePlay = &BuildFreePlay(world);
     s.stats = &LobbyStats::Create(world).gameObject();
     s.skills = &LobbySkill::Create(world).gameObject();
+    s.dailyReward = &UI_LogingBonus::Create(world).gameObject();
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
+#include "progression/daily_reward_manager.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "services/platform/platform.h"
@@ -72,6 +73,7 @@ void LobbyGame::Launch(const LaunchOptions& o) {
         },
         60 * 30);
     ASSERT_TRUE(settled) << "stuck in scene " << engine_->scenes().activeSceneName();
+    if (o.dailyTaken) gameplay::DailyRewardManager::GetCoinRewards();
     engine_->RunFrames(3);
 }
 

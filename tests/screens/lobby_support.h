@@ -22,6 +22,7 @@ struct LaunchOptions {
     float adLoadSeconds = 0.f;
     float fillRate = 1.f;
     float displayFailureRate = 0.f;
+    bool dailyTaken = true;  // today's daily reward already taken (no popup over the lobby)
 };
 
 class LobbyGame {
