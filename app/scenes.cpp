@@ -10,6 +10,7 @@
 #include "game/setting_screen.h"
 #include "presentation/audio_manager.h"
 #include "screens/game_lobby.h"
+#include "screens/tutorial_guide.h"
 #include "services/notifications/game_notification.h"
 
 namespace gameplay {
@@ -31,6 +32,7 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
         BuildBattleScene(w);
         GamePlayAudio::Create(w);
         SettingScreen::Create(w, /*inBattle=*/true);
+        w.CreateObject("TutorialGuideStarter").AddComponent<TutorialGuideStarter>();
     });
     scenes.Register(3, "Lobby", [](engine::World& w) {
         BuildLobbyScene(w);

@@ -13,6 +13,7 @@
 #include "screens/lobby_skill.h"
 #include "screens/lobby_stats.h"
 #include "screens/login_bonus.h"
+#include "screens/tutorial_guide.h"
 
 namespace gameplay {
 namespace {
@@ -71,6 +72,8 @@ LobbyScreens BuildLobbyScreens(engine::World& world) {
     return s;
 }
 
-void ShowTutorialGuide(engine::World&) {}
+void ShowTutorialGuide(engine::World& world) {
+    if (!UI_GameTutorialGuide::Instance()) UI_GameTutorialGuide::Create(world);
+}
 
 }  // namespace gameplay
