@@ -5,6 +5,7 @@
 #include "fighter/presentation/game_play_audio.h"
 #include "game/boot.h"
 #include "game/boot_screen.h"
+#include "game/game_debug.h"
 #include "game/game_manager.h"
 #include "game/game_setting.h"
 #include "game/setting_screen.h"
@@ -26,6 +27,9 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();
         w.CreateObject("AudioManager").AddComponent<AudioManager>();
+        vantro::debug::GameDebug::Create(w);
+        vantro::debug::FPSDisplay::Create(w);
+        vantro::debug::OnScreenLog::Create(w);
         GameSetting::ApplyToAudio();
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
