@@ -20,6 +20,8 @@
 #include "progression/coin_manager.h"
 #include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
+#include "progression/skill_manager.h"
+#include "progression/stat_manager.h"
 #include "services/platform/platform.h"
 #include "tests/support/headless.h"
 
@@ -85,7 +87,8 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
             for (gameplay::Player* p : g.AllFighters())
                 if (p->playerID() != 0 && !p->IsOut() && p->state().lifes() > 0)
                     p->transform().SetPosition({0.f, -60.f, 0.f});
-            eng().RunSeconds(2.2f);
+            // Stops at the game over: two seconds later the battle may be replaced.
+            eng().RunUntil([&g] { return g.isGameOver(); }, static_cast<int>(60 * 2.2f));
         }
     }
 };
@@ -115,6 +118,8 @@ TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) 
 
 TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLobby) {
     PlayerPrefs::SetInt("playCount", 5);
+    gameplay::SkillManager::SetTutorialPassed(true);  // a returning player: no tutorial guide
+    gameplay::StatManager::SetTutorialPassed(true);
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
     const int coins = gameplay::CoinManager::totalCoins();

@@ -565,6 +565,7 @@ bool Click(engine::Engine& eng, const std::string& label) {
 
 TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     PlayerPrefs::SetInt("playCount", 5);
+    PassTutorials();  // a returning player: no tutorial guide over the lobby
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
     ASSERT_TRUE(Click(eng(), "btn_play"));
@@ -584,6 +585,7 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
 TEST_F(FlowTest, LobbyOffersOnlyCompletedLeaguesForFreePlay) {
     PlayerPrefs::SetInt("playCount", 5);
     PlayerPrefs::SetInt("you_top_league", 2);
+    PassTutorials();
     Launch();
     ASSERT_TRUE(Click(eng(), "btn_freeplay"));
     EXPECT_NE(world().Find("league_2"), nullptr);

@@ -91,4 +91,20 @@ TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
     EXPECT_EQ(Guide(), nullptr) << "shown once";
 }
 
+TEST_F(LobbyGuideTest, ARelaunchHalfWayPointsAtTheSkillsWithoutASecondFreeUpgrade) {
+    lobbytest::LaunchOptions o;
+    o.passTutorials = false;
+    o.returning = true;
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+    gameplay::StatManager::SetTutorialPassed(true);  // the stats part was done, then the app quit
+    game_->Shutdown();
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+    ASSERT_TRUE(game_->RunUntilLobby());
+    ASSERT_TRUE(RunUntilStep(Step::GotoSkill));
+    EXPECT_FALSE(Guide()->shown(Step::GotoStats));
+    EXPECT_TRUE(gameplay::StatManager::tutorialPassed()) << "the stats tutorial stays passed";
+    ASSERT_TRUE(PressStep(Step::GotoSkill));
+    EXPECT_NE(game_->world().FindObjectOfType<gameplay::LobbySkill>(), nullptr);
+}
+
 }  // namespace
