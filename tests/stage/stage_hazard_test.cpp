@@ -222,7 +222,8 @@ TEST_F(LaserTest, ShotHitsByTheBattlesLeagueWhateverThePlayersLeague) {
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->league, 4);
     gun->minShootDelay = gun->maxShootDelay = 0.5f;
-    AddFighter(gun->transform().position() + glm::vec3(4.f, 0.f, 0.f), 400.f);
+    const glm::vec3 at = gun->transform().position();
+    AddFighter(at + glm::vec3(at.x > 0.f ? -4.f : 4.f, 0.f, 0.f), 400.f);  // on the ground
     ASSERT_TRUE(eng().RunUntil([&] { return !hits.empty(); }, 60 * 12));
     EXPECT_FLOAT_EQ(hits.front().damage, gun->baseDmg * 4.f);
     EXPECT_FALSE(hits.front().critical);
