@@ -2,12 +2,12 @@
 
 #include "ai/ai_guide.h"
 #include "battle/battle_hud.h"
+#include "battle/game_camera_manager.h"
 #include "battle/game_play.h"
 #include "battle/game_stage.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "stage/stage_scene_data.h"
 
 namespace gameplay {
@@ -22,10 +22,7 @@ GamePlay& BuildBattleScene(engine::World& world, const std::optional<BattleSetup
     GameStage::Create(world, play.random(), stage_scene::PlainLook());
     world.CreateObject("AIGuide").AddComponent<AIGuide>();
 
-    engine::GameObject& cam = world.CreateObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0.f, 3.f, -30.f});
-    cam.AddComponent<engine::Camera>();
+    GameCameraManager::Create(world);
 
     if (withHud) battle.AddComponent<BattleHud>();
     return play;

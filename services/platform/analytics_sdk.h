@@ -41,7 +41,6 @@ class Analytics final : public AnalyticsService {
     bool collectionEnabled() const { return collectionEnabled_; }
     int sessionTimeoutMinutes() const { return sessionTimeoutMinutes_; }
     std::filesystem::path sinkPath() const;
-    int eventsWritten() const { return written_; }
 
   private:
     engine::Routine Check(std::function<void(DependencyStatus)> done);
@@ -55,7 +54,6 @@ class Analytics final : public AnalyticsService {
     int sessionTimeoutMinutes_ = 30;
     std::ofstream sink_;
     bool sinkBroken_ = false;
-    int written_ = 0;
 };
 
 }  // namespace sdk

@@ -24,13 +24,11 @@ class AttributionClient final : public AttributionService::Client {
     int connects() const { return connects_; }
     int conversionValue() const { return conversionValue_; }
     int revenueReports() const { return revenueReports_; }
-    double revenueUsd() const { return revenueUsd_; }
 
   private:
     int connects_ = 0;
     int conversionValue_ = -1;
     int revenueReports_ = 0;
-    double revenueUsd_ = 0;
     engine::ListenerId revenueListener_ = 0;
 };
 

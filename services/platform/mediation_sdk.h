@@ -4,7 +4,7 @@
 //
 // Full-screen advert, frame by frame (times unscaled):
 //   Load(unit)        answer after ads.load_delay_seconds: loaded, or load failed (no fill
-//                     by ads.fill_rate, or an injected failure)
+//                     by ads.fill_rate)
 //   Show(unit)        next frame: displayed + revenue paid, the house advert covers the
 //                     screen; or display failed (nothing loaded, another advert is up,
 //                     ads.display_failure_rate, an injected failure)
@@ -87,7 +87,6 @@ class Mediation final : public MediationService {
     void ClickFullscreen();  // the player taps the advert
 
     // Failure injection (tests) --------------------------------------------------
-    void FailNextLoads(int count) { failLoads_ += count; }
     void FailNextDisplays(int count) { failDisplays_ += count; }
     // Load requests made for a format so far.
     int loadRequests(AdFormat format) const { return loadRequests_[static_cast<int>(format)]; }
@@ -143,7 +142,6 @@ class Mediation final : public MediationService {
     uint64_t bannerSerial_ = 0;
     std::optional<Showing> showing_;
     uint64_t showSerial_ = 0;
-    int failLoads_ = 0;
     int failDisplays_ = 0;
     int loadRequests_[3] = {0, 0, 0};
     std::map<std::string, std::map<std::string, std::string>> extras_;

@@ -43,7 +43,6 @@ class Prebid final : public PrebidService {
     bool testMode() const { return testMode_; }
     bool logging() const { return logging_; }
     size_t liveRequests() const { return requests_.size(); }
-    int requestsStarted() const { return started_; }
 
   private:
     struct Request {
@@ -66,7 +65,6 @@ class Prebid final : public PrebidService {
     bool initialized_ = false;
     std::vector<Request> requests_;
     PrebidRequestId nextId_ = 0;
-    int started_ = 0;
 };
 
 }  // namespace sdk
