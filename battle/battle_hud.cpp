@@ -82,7 +82,13 @@ std::string BattleHud::CenterLine() const {
     if (!g) return {};
     if (g->isGameOver()) return g->isPlayerWin() ? "YOU WIN!" : "YOU LOSE";
     if (!g->isReady()) return g->setup().isTutorial ? "Tutorial" : "Get ready";
-    if (!g->isPlay()) return "Fight!";
+    if (!g->isPlay()) {
+        // 3, 2, 1 over the countdown's first three seconds, then the call to fight.
+        const float left =
+            GamePlay::kCountdownSeconds - (engine::Time::time() - g->introStartTime());
+        if (g->introStartTime() < 0.f || left <= 0.5f) return "Fight!";
+        return std::to_string(static_cast<int>(std::ceil(left - 0.5f)));
+    }
     Player* human = g->GetPlayer(0);
     if (human && human->IsOut() && human->state().lifes() > 0) return "Knocked out!";
     return {};

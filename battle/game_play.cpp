@@ -33,7 +33,6 @@ constexpr float kRespawnDelay = 2.f;
 constexpr float kRetryScreenDelay = 1.5f;
 constexpr float kSkillTutorialDelay = 3.f;
 constexpr float kIntroDelay = 1.f;
-constexpr float kCountdown = 3.5f;
 constexpr float kGodModeStart = 30.f;
 constexpr float kFinalBlowScale = 0.015f;
 constexpr float kFinalBlowRealSeconds = 0.6f;
@@ -243,12 +242,13 @@ engine::Routine GamePlay::Init() {
 
 engine::Routine GamePlay::StartBattle() {
     _isIntroStart = true;
+    introStartTime_ = engine::Time::time();
     if (!setup_.hasCountdown) {
         OnBattleStart();
         co_return;
     }
     stage_link::StartCameraIntro(world());
-    co_await engine::WaitForSeconds(kCountdown);
+    co_await engine::WaitForSeconds(kCountdownSeconds);
     OnBattleStart();
 }
 

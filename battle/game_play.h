@@ -95,6 +95,9 @@ class GamePlay final : public BattleRules, public AIBattle {
     int killCount() const { return _killCount; }
     int killTarget() const { return _killTarget; }
     float playTime() const { return _playtime; }
+    // Game time at which the intro (and its countdown) began; negative before.
+    float introStartTime() const { return introStartTime_; }
+    static constexpr float kCountdownSeconds = 3.5f;
     int bonusCoins_playtime() const;
     int bonusCoins_combo() const;
     const std::array<std::string, 3>& aiNames() const { return _aiNames; }
@@ -209,6 +212,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     std::map<int, engine::Handle<engine::GameObject>> _deadEffects;
 
     int retriesUsed_ = 0;
+    float introStartTime_ = -1.f;
     std::map<int, std::string> displayNames_;
     bool retryScreenOpen_ = false;
     bool skillTutorialShown_ = false;

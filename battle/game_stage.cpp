@@ -62,6 +62,11 @@ glm::quat UpRotation(const glm::vec3& up) {
 GameStage& GameStage::Create(engine::World& w, engine::Random& random,
                              const stage_scene::Look& look) {
     using namespace stage_scene;
+    if (GameStage* live = Instance()) {
+        // Building a second one would also relight the scene before it removed itself.
+        engine::log::Warning("[stage] a second GameStage was asked for: the live one stays");
+        return *live;
+    }
     engine::GameObject& root = w.CreateObject("GameStage");
     root.SetActive(false);  // wakes once its scene data is in place
     auto& stage = root.AddComponent<GameStage>();

@@ -55,7 +55,8 @@ class GameStage final : public engine::Component, public StageBattle {
     int _testStageType = -1;  // 1-4 forces that type
 
     // Builds the stage's scene objects under a new "GameStage" object at the origin, with
-    // `look`'s materials and lighting (one light and sky picked now). Transient reference.
+    // `look`'s materials and lighting (one light and sky picked now). While a stage lives
+    // it is returned instead, with a warning. Transient reference.
     static GameStage& Create(engine::World& world, engine::Random& random,
                              const stage_scene::Look& look);
     // The stream every stage draw comes from; must outlive the stage.

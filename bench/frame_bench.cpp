@@ -18,7 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
 #include "screens/lobby_entry.h"
-#include "screens/simple_menu.h"
+#include "presentation/simple_menu.h"
 #include "tests/support/xvfb.h"
 
 namespace {

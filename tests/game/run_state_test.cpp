@@ -181,7 +181,7 @@ struct FakeFlow final : engine::Component, GameFlow {
     void NextToLobby() override {}
     void GoToLobby() override {}
     void OnGamePlayEnded(bool) override {}
-    void OnGamePlayEnded(const BattleResult&) override {}
+    void OnGamePlayEnded(const gameplay::BattleResult&) override {}
 };
 
 TEST_F(RunStateTest, RequestsReachTheBoundControllerWhileItLives) {
