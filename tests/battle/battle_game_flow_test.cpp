@@ -105,7 +105,8 @@ TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) 
     ASSERT_TRUE(g->isGameOver());
     EXPECT_TRUE(g->isPlayerWin());
     // Two seconds later the first ranked battle, with three bots; nothing was paid.
-    ASSERT_TRUE(eng().RunUntil([&] { return GamePlay::Instance() != g; }, 60 * 4));
+    const engine::Handle<GamePlay> tutorial(g);  // a new battle may reuse the address
+    ASSERT_TRUE(eng().RunUntil([&] { return !tutorial; }, 60 * 4));
     ASSERT_TRUE(RunUntilScene("GamePlay"));
     GamePlay* ranked = RunUntilFight();
     ASSERT_NE(ranked, nullptr);
