@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ai/ai_control.h"
-#include "battle/battle_random.h"
 #include "battle/battle_stage_link.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -67,13 +66,12 @@ void GamePlay::SetSetup(const BattleSetup& setup) {
 }
 
 BattleSetup GamePlay::SetupFromConfiguration() {
-    return BattleSetup::FromConfiguration(BattlesStarted()++, engine::random::Seed());
+    return BattleSetup::FromConfiguration(BattlesStarted()++);
 }
 
 BattleSetup GamePlay::Seeded(const BattleSetup& setup) {
     BattleSetup s = setup.Checked();
-    if (s.seed == BattleSetup{}.seed)
-        s.seed = BattleStreamSeed(engine::random::Seed(), BattlesStarted());
+    if (s.seed == 0) s.seed = BattleSetup::StreamSeedFor(BattlesStarted());
     if (s.battleNumber == 0) s.battleNumber = BattlesStarted();
     ++BattlesStarted();
     return s;
@@ -89,7 +87,7 @@ int GamePlay::bonusCoins_combo() const {
     return human ? 2 * human->state().maxComboCount() : 0;
 }
 
-const std::vector<AIControl*> GamePlay::aiControls() const {
+std::vector<AIControl*> GamePlay::aiControls() const {
     std::vector<AIControl*> out;
     for (auto& h : _aiControls)
         if (AIControl* c = h.Get()) out.push_back(c);
@@ -330,7 +328,7 @@ void GamePlay::SetupHuman(Player& p, int startIndex) {
         p.GodMode(kGodModeStart);
     }
     if (setup_.botInHumanSeat) {
-        SetupDriver(p, 0, StatManager::GetAIResponse(setup_.league));
+        SetupDriver(p, StatManager::GetAIResponse(setup_.league));
         return;
     }
     engine::GameObject& obj = PF_PlayerControl ? world().Instantiate(PF_PlayerControl)
@@ -361,13 +359,13 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     engine::log::Info("get ai stat at leauge  " + std::to_string(setup_.league));
     p.SetStats(StatManager::GetAIStats(setup_.league));
     engine::log::Info(std::string("GamePlayManager.hasAI ") + (setup_.hasAI ? "True" : "False"));
-    if (setup_.hasAI) SetupDriver(p, id, response);
+    if (setup_.hasAI) SetupDriver(p, response);
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
     displayNames_[id] = name;
     if (!RestartGamePlay || !lastInfos.contains(id)) lastInfos[id] = {character, color};
 }
 
-void GamePlay::SetupDriver(Player& p, int id, float response) {
+void GamePlay::SetupDriver(Player& p, float response) {
     engine::GameObject& obj =
         PF_AIControl ? world().Instantiate(PF_AIControl) : world().CreateObject("AIControl");
     AIControl* ai = obj.GetComponent<AIControl>();
@@ -379,7 +377,6 @@ void GamePlay::SetupDriver(Player& p, int id, float response) {
     ai->m_responseTime = response;
     _aiControls.emplace_back(ai);
     obj.SetActive(false);  // activated when the fight starts
-    (void)id;
 }
 
 // Hits and falls -------------------------------------------------------------------------

@@ -101,7 +101,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     int bonusCoins_playtime() const;
     int bonusCoins_combo() const;
     const std::array<std::string, 3>& aiNames() const { return _aiNames; }
-    const std::vector<AIControl*> aiControls() const;
+    std::vector<AIControl*> aiControls() const;
     PlayerControl* playerControl() const;
     // Fighter at list position `id` (not player id), or null.
     Player* GetPlayer(int id) const;
@@ -175,7 +175,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     Player& CreateFighter(int id);
     void SetupHuman(Player& p, int startIndex);
     void SetupBot(Player& p, int startIndex, const std::string& name);
-    void SetupDriver(Player& p, int id, float response);
+    void SetupDriver(Player& p, float response);
     void OnBattleStart();
     bool TestOut(Player& p);
     void OnHumanOut(Player& p);
@@ -225,7 +225,6 @@ class GamePlay final : public BattleRules, public AIBattle {
         bool lastKnockByFighter = false;
     };
     std::map<int, HitWatch> hits_;
-    int64_t lastFighterHitFrame_ = -1000000;
 };
 
 }  // namespace gameplay

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "battle/battle_random.h"
 #include "battle/battle_scene.h"
 #include "battle/game_play.h"
 #include "battle/game_stage.h"
@@ -68,7 +67,6 @@ class BattleRun {
         setup.hasWaitForOpps = false;
         setup.botInHumanSeat = true;
         setup.retryAmount = 0;
-        setup.seed = gameplay::BattleStreamSeed(seed, 0);
         engine_->scenes().Register(2, "GamePlay", [setup](engine::World& w) {
             gameplay::BuildBattleScene(w, setup, false);
         });
