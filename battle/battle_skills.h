@@ -1,0 +1,13 @@
+// The battle's fighters take their skills: the human its two equipped skills in slots 1
+// and 2 (slot 0 stays empty), a bot one skill of the player's league in slot 0. A skill id
+// without a usable template leaves its slot empty (the catalogue warns).
+#pragma once
+
+namespace gameplay {
+
+class Player;
+
+void EquipHumanSkills(Player& player);
+void EquipBotSkill(Player& player);
+
+}  // namespace gameplay
