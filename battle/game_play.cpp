@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/ai_control.h"
+#include "battle/battle_skills.h"
 #include "battle/battle_stage_link.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -152,6 +153,16 @@ Player* GamePlay::GetRandomTarget(Player* excludePlayer) {
         if (Player* p = h.Get(); p && p != excludePlayer) others.push_back(p);
     if (others.empty()) return nullptr;
     return others[static_cast<size_t>(rng_.Range(0, static_cast<int>(others.size())))];
+}
+
+engine::Transform* GamePlay::GetClosedTarget(const Player& from) {
+    Player* p = GetClosedTarget(const_cast<Player*>(&from));
+    return p ? &p->transform() : nullptr;
+}
+
+engine::Transform* GamePlay::GetRandomTarget(const Player& from) {
+    Player* p = GetRandomTarget(const_cast<Player*>(&from));
+    return p ? &p->transform() : nullptr;
 }
 
 template <class T>
@@ -321,7 +332,7 @@ void GamePlay::SetupHuman(Player& p, int startIndex) {
     SetFacing(p);
     p.SetStats(StatManager::GetPlayerStat());
     p.SetColor(_p1Color, true);
-    // Skill slots join when the skill system arrives.
+    EquipHumanSkills(p);
     p.state().hasCombo = true;
     if (PlayerGodMode::available > 0) {
         PlayerGodMode::available -= 1;
@@ -358,6 +369,7 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     p.SetColor(color, false);
     engine::log::Info("get ai stat at leauge  " + std::to_string(setup_.league));
     p.SetStats(StatManager::GetAIStats(setup_.league));
+    EquipBotSkill(p);
     engine::log::Info(std::string("GamePlayManager.hasAI ") + (setup_.hasAI ? "True" : "False"));
     if (setup_.hasAI) SetupDriver(p, response);
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);

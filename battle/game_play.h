@@ -24,6 +24,7 @@
 #include "fighter/battle_rules.h"
 #include "progression/battle_result.h"
 #include "progression/character.h"
+#include "skills/skill_targets.h"
 
 namespace gameplay {
 
@@ -31,7 +32,7 @@ class AIControl;
 class Player;
 class PlayerControl;
 
-class GamePlay final : public BattleRules, public AIBattle {
+class GamePlay final : public BattleRules, public AIBattle, public skill::ISkillTargets {
   public:
     struct AIInfo {
         CharacterPtr character;
@@ -110,6 +111,9 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool CheckOutOfStage(const glm::vec3& position) const override;
     Player* GetClosedTarget(Player* myPlayer) const;
     Player* GetRandomTarget(Player* excludePlayer) override;
+    // skill::ISkillTargets: the same choices, for a fighter's skill.
+    engine::Transform* GetClosedTarget(const Player& from) override;
+    engine::Transform* GetRandomTarget(const Player& from) override;
     // The direction a fighter starting at `position` faces: +x at x = 0, else toward the
     // stage centre.
     static glm::vec3 StartFacing(glm::vec3 position);

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/core/game_object.h"
-#include "engine/core/per_run.h"
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"

@@ -2,6 +2,7 @@
 // prints a line per battle and a league summary, writes the same as CSV, and replays the
 // same battles from the same seed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,11 +77,14 @@ TEST(SimulateRunTest, ReportsEveryBattleAndReplaysFromTheSeed) {
     std::filesystem::remove_all(dir, ec);
 }
 
-TEST(SimulateRunTest, LeagueOutOfRangePlaysTheNearest) {
+// A league typed on the command line is checked there: out of range is a usage error, not
+// a silently different battle (a damaged save's league is what plays at the nearest one).
+TEST(SimulateRunTest, LeagueOutOfRangeIsRefused) {
     int status = -1;
     const std::string out = RunGame("--simulate 1 --league 14 --seed 3", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Lines(out, "battle 0 seed 3 league 10:"), 1) << out;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(Lines(out, "battle "), 0) << out;
 }
 
 }  // namespace
