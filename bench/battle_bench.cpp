@@ -15,6 +15,7 @@
 #include "battle/battle_scene.h"
 #include "battle/game_play.h"
 #include "battle/game_stage.h"
+#include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,6 +28,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
+#include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "skills/skill.h"
 
@@ -69,6 +71,7 @@ class BattleRun {
         config.dataDir = BenchDir();
         config.inMemoryPreferences = true;
         engine_ = std::make_unique<engine::Engine>(config);
+        gameplay::SkillManager::Load();  // the bots' skills come from the catalogue
         gameplay::BattleSetup setup;
         setup.league = kLeague;
         setup.hasCountdown = false;
@@ -205,6 +208,38 @@ BENCHMARK_CAPTURE(BM_BattleMinute_Game, plain, false)
 BENCHMARK_CAPTURE(BM_BattleMinute_Game, skills, true)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// Heap allocations of a skill-firing battle after a warm-up minute: per frame, and per
+// skill released (skill objects and their effects are made and destroyed as they go).
+void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
+    const BattleLoad& load = MeasuredLoad(true);
+    int64_t allocations = 0, frames = 0, fired = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<BattleRun>(load.seed, true);
+        for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        int firedHere = 0;
+        const auto listener = skill::PlayerSkill::onSkillFired.Subscribe(
+            [&firedHere](gameplay::Player*, int32_t) { ++firedHere; });
+        state.ResumeTiming();
+        const uint64_t before = benchsupport::AllocationCount();
+        for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        allocations += static_cast<int64_t>(benchsupport::AllocationCount() - before);
+        state.PauseTiming();
+        skill::PlayerSkill::onSkillFired.Unsubscribe(listener);
+        frames += kMinuteFrames;
+        fired += firedHere;
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["skills_fired_per_minute"] =
+        static_cast<double>(fired) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_skill"] =
+        fired > 0 ? static_cast<double>(allocations) / static_cast<double>(fired) : 0.0;
+}
+BENCHMARK(BM_BattleSkills_SteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Collects every object an overlap touches, like the game's sphere overlap.
 struct OverlapAll : btCollisionWorld::ContactResultCallback {
