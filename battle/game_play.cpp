@@ -330,7 +330,7 @@ void GamePlay::SetFacing(Player& p) const {
 
 void GamePlay::SetupHuman(Player& p, int startIndex) {
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
-    p.Init("Player", stickman, 3);
+    p.Init("Player", playerCharacter ? playerCharacter : stickman, 3);
     p.transform().SetPosition(stage_link::StartPosition(world(), startIndex));
     SetFacing(p);
     p.SetStats(StatManager::GetPlayerStat());

@@ -72,6 +72,7 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     engine::ObjectTemplate eff_levelComplete;
     int retryAmount = 1;
     CharacterPtr stickman;
+    CharacterPtr playerCharacter;  // the human's; none: stickman
     bool _alwayWin = false;
     bool _alwayLose = false;
     bool _skipTutorialStage = false;
