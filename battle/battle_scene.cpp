@@ -1,9 +1,10 @@
 #include "battle/battle_scene.h"
 
 #include "ai/ai_guide.h"
-#include "battle/battle_hud.h"
 #include "battle/game_play.h"
+#include "battle/game_play_ui.h"
 #include "battle/game_stage.h"
+#include "battle/game_ui.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -27,7 +28,10 @@ GamePlay& BuildBattleScene(engine::World& world, const std::optional<BattleSetup
     cam.transform().SetPosition({0.f, 3.f, -30.f});
     cam.AddComponent<engine::Camera>();
 
-    if (withHud) battle.AddComponent<BattleHud>();
+    if (withHud) {
+        world.CreateObject("GameUI").AddComponent<GameUI>();
+        world.CreateObject("GamePlayUI").AddComponent<GamePlayUI>();
+    }
     return play;
 }
 

@@ -85,7 +85,8 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
             for (gameplay::Player* p : g.AllFighters())
                 if (p->playerID() != 0 && !p->IsOut() && p->state().lifes() > 0)
                     p->transform().SetPosition({0.f, -60.f, 0.f});
-            eng().RunSeconds(2.2f);
+            // Stops at game over: the battle may leave its scene soon after.
+            eng().RunUntil([&] { return g.isGameOver(); }, 132);
         }
     }
 };
@@ -102,8 +103,10 @@ TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) 
     KnockOutAllBots(*g);
     ASSERT_TRUE(g->isGameOver());
     EXPECT_TRUE(g->isPlayerWin());
-    // Two seconds later the first ranked battle, with three bots; nothing was paid.
-    ASSERT_TRUE(eng().RunUntil([&] { return GamePlay::Instance() != g; }, 60 * 4));
+    // Two seconds later the first ranked battle, with three bots; nothing was paid. (A
+    // handle: the next battle may be made at the same address.)
+    const engine::Handle<GamePlay> tutorial(g);
+    ASSERT_TRUE(eng().RunUntil([&] { return !tutorial; }, 60 * 4));
     ASSERT_TRUE(RunUntilScene("GamePlay"));
     GamePlay* ranked = RunUntilFight();
     ASSERT_NE(ranked, nullptr);
@@ -133,8 +136,12 @@ TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLob
     EXPECT_EQ(result.coins, (100 + 2 * result.maxCombo + 2 * result.rankPoints) * 1);
     EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins) << "paid when taken";
 
-    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
-    ASSERT_TRUE(Click("Take coins"));
+    // The reward popup: declining the advert takes the coins as they are.
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("no thanks") != nullptr; }, 200));
+    eng().RunSeconds(0.2f);  // the card has popped in
+    ASSERT_TRUE(Click("no thanks"));
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Lobby") != nullptr; }, 200));
+    eng().RunSeconds(3.f);  // the ladder is stored as the screen opens; its motion runs
     EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins + result.coins);
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     // The ranking screen moved the ladder and stored it (the stored points move by twice
