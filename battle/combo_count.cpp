@@ -15,7 +15,7 @@ namespace gameplay {
 
 UI_ComboCount& UI_ComboCount::Create(engine::Transform& parent) {
     engine::RectTransform& root =
-        hud::Rect(parent, "combo", {0.f, 0.5f}, {320.f, 260.f}, {40.f, 60.f}, {0.f, 0.5f});
+        hud::Rect(parent, "combo", {0.f, 0.5f}, {320.f, 260.f}, {40.f, 260.f}, {0.f, 0.5f});
     auto& combo = root.gameObject().AddComponent<UI_ComboCount>();
     engine::RectTransform& panel = hud::Fill(root.transform(), "panel");
     combo._panel = &panel.gameObject();
@@ -67,6 +67,8 @@ void UI_ComboCount::OnDisable() {
 }
 
 void UI_ComboCount::ShowCombo(int count, float aktMult) {
+    // A hit landing after the end (a falling fighter) starts no new count.
+    if (GamePlay* g = GamePlay::Instance(); g && g->isGameOver()) return;
     if (engine::UiText* t = txtCombo_.Get()) {
         std::snprintf(buffer_, sizeof buffer_, "%d", count);
         if (t->text != buffer_) t->text = buffer_;

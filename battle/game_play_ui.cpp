@@ -114,13 +114,15 @@ void GamePlayUI::Update() {
 void GamePlayUI::FollowBattle() {
     GamePlay* g = GamePlay::Instance();
     if (!g) return;
-    for (Player* p : g->AllFighters()) {
-        const int id = p->playerID();
-        if (std::find(statusIds_.begin(), statusIds_.end(), id) != statusIds_.end()) continue;
-        statusIds_.push_back(id);
-        status_.emplace_back(
-            PlayerStatusUIController::Create(world(), *p, p->color(), g->displayName(id)));
-    }
+    // Fighters are made once per battle: look only until each has its display.
+    if (static_cast<int>(statusIds_.size()) < g->totalPlayerCount())
+        for (Player* p : g->AllFighters()) {
+            const int id = p->playerID();
+            if (std::find(statusIds_.begin(), statusIds_.end(), id) != statusIds_.end()) continue;
+            statusIds_.push_back(id);
+            status_.emplace_back(
+                PlayerStatusUIController::Create(world(), *p, p->color(), g->displayName(id)));
+        }
     if (g->isIntroStart() && g->setup().hasCountdown && !countdownStarted_) StartCountdown();
     if (engine::GameObject* lives = lifePanels_.Get()) {
         const bool want = g->isIntroStart() && !g->isGameOver();

@@ -22,8 +22,8 @@
 namespace gameplay {
 namespace {
 
-constexpr float kBarWidth = 200.f;
-constexpr float kBarHeight = 26.f;
+constexpr float kBarWidth = 150.f;
+constexpr float kBarHeight = 22.f;
 constexpr float kStaminaHeight = 10.f;
 constexpr float kAvatar = 96.f;
 constexpr float kMarker = 44.f;
@@ -54,16 +54,16 @@ UI_PlayerHPBar& UI_PlayerHPBar::Create(engine::Transform& parent) {
 
     // The frame: a dark slab with the health fills and the stamina blocks under them.
     engine::RectTransform& base = hud::Rect(root.transform(), "base", {0.5f, 0.f},
-                                            {kBarWidth + 12.f, 52.f}, {0.f, 0.f}, {0.5f, 0.f});
+                                            {kBarWidth + 12.f, 46.f}, {0.f, 0.f}, {0.5f, 0.f});
     bar._baseBar = &hud::Slab(base.gameObject(), palette::kNight, 14.f);
     bar._baseBar.Get()->raycastTarget = false;
-    bar._redBar = &Fill(base.transform(), "red", {kBarWidth, kBarHeight}, {6.f, 8.f}, 8.f);
-    bar._greenBar = &Fill(base.transform(), "green", {kBarWidth, kBarHeight}, {6.f, 8.f}, 8.f);
+    bar._redBar = &Fill(base.transform(), "red", {kBarWidth, kBarHeight}, {6.f, 7.f}, 8.f);
+    bar._greenBar = &Fill(base.transform(), "green", {kBarWidth, kBarHeight}, {6.f, 7.f}, 8.f);
     bar._stmBar =
-        &Fill(base.transform(), "stamina", {kBarWidth, kStaminaHeight}, {6.f, -14.f}, 4.f);
+        &Fill(base.transform(), "stamina", {kBarWidth, kStaminaHeight}, {6.f, -12.f}, 4.f);
 
     engine::RectTransform& name = hud::Rect(root.transform(), "name", {0.5f, 0.f},
-                                            {kSize.x + 120.f, 40.f}, {0.f, 56.f}, {0.5f, 0.f});
+                                            {kSize.x + 120.f, 40.f}, {0.f, 50.f}, {0.5f, 0.f});
     bar._nameText =
         &hud::ShadowLabel(name.transform(), "", palette::kSmallSize, palette::kPaper, 3.f);
 

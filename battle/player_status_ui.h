@@ -35,7 +35,7 @@ class UI_PlayerHPBar final : public engine::Component {
 
     glm::vec3 Offset{0.f, 1.6f, 0.f};   // world offset from the fighter to the bar's anchor
     float _offscreenMarkOffset = 0.2f;  // world units inside the view edge
-    float markerMargin = 70.f;          // canvas units the marker and avatar keep inside
+    float markerMargin = 110.f;         // canvas units the marker and avatar keep inside
 
     // Builds the bar's parts under `parent` (the HP bar container).
     static UI_PlayerHPBar& Create(engine::Transform& parent);

@@ -128,7 +128,7 @@ UI_RankingScreen& UI_RankingScreen::Create(engine::World& world) {
 
     // The list window: five rows, the player's bar fixed on the second.
     engine::RectTransform& view = hud::Rect(
-        c, "list", {0.5f, 0.5f}, {kRowWidth + 20.f, _barHeight * kVisibleRows}, {0.f, -50.f});
+        c, "list", {0.5f, 0.5f}, {kRowWidth + 20.f, _barHeight * kVisibleRows}, {0.f, -40.f});
     hud::Slab(view.gameObject(), palette::Rgb(0x1B1F2A, 0.6f), 20.f).raycastTarget = false;
     view.gameObject().AddComponent<engine::RectMask2D>();
     screen.viewport_ = &hud::Fill(view.transform(), "lists");  // under the player's bar
@@ -145,14 +145,14 @@ UI_RankingScreen& UI_RankingScreen::Create(engine::World& world) {
 
     engine::Handle<UI_RankingScreen> self(&screen);
     hud::Button play = hud::MakeButton(c, "Next battle", "Next battle", palette::kPrimaryButton,
-                                       {0.5f, 0.5f}, {420.f, 120.f}, {-215.f, -400.f});
+                                       {0.5f, 0.5f}, {420.f, 116.f}, {-215.f, -410.f});
     play.button->onClick.Subscribe(
         [self] {
             if (auto* s = self.Get()) s->OnPressPlay();
         },
         &screen);
     hud::Button lobby = hud::MakeButton(c, "Lobby", "Lobby", palette::kConfirmButton, {0.5f, 0.5f},
-                                        {380.f, 120.f}, {230.f, -400.f});
+                                        {380.f, 116.f}, {230.f, -410.f});
     lobby.button->onClick.Subscribe(
         [self] {
             if (auto* s = self.Get()) s->OnPressLobby();

@@ -26,7 +26,7 @@ namespace {
 
 using vantro::adz::Adz;
 
-constexpr float kMarkRadius = 215.f;
+constexpr float kMarkRadius = 180.f;
 constexpr float kMarkAngles[5] = {77.f, 43.f, 0.f, -43.f, -77.f};
 constexpr int kMarkMult[5] = {2, 4, 8, 4, 2};
 constexpr float kHighlightScale = 1.7f;
@@ -46,7 +46,7 @@ UI_BonusWheel& UI_BonusWheel::Create(engine::GameObject& obj) {
     engine::Transform& t = obj.transform();
     // The half dial, the five marks around it, the arrow from its hub.
     engine::RectTransform& dial =
-        hud::Rect(t, "dial", {0.5f, 0.f}, {560.f, 560.f}, {0.f, 0.f}, {0.5f, 0.5f});
+        hud::Rect(t, "dial", {0.5f, 0.f}, {480.f, 480.f}, {0.f, 0.f}, {0.5f, 0.5f});
     engine::UiImage& half = hud::Slab(dial.gameObject(), palette::Rgb(0x3A4160));
     half.sprite = hud::DiscSprite();
     half.type = engine::UiImage::Type::Filled;
@@ -61,18 +61,18 @@ UI_BonusWheel& UI_BonusWheel::Create(engine::GameObject& obj) {
         const float rad = glm::radians(kMarkAngles[i] + 90.f);
         const glm::vec2 at(std::cos(rad) * kMarkRadius, std::sin(rad) * kMarkRadius);
         engine::RectTransform& mark =
-            hud::Rect(t, "x" + std::to_string(kMarkMult[i]), {0.5f, 0.f}, {110.f, 110.f}, at);
+            hud::Rect(t, "x" + std::to_string(kMarkMult[i]), {0.5f, 0.f}, {96.f, 96.f}, at);
         const glm::vec4 c = kMarkMult[i] == 8   ? palette::kGold
                             : kMarkMult[i] == 4 ? palette::kAccent
                                                 : palette::kPositive;
         hud::Slab(mark.gameObject(), c).sprite = hud::DiscSprite();
         mark.gameObject().GetComponent<engine::UiImage>()->raycastTarget = false;
-        hud::Label(mark.transform(), "x" + std::to_string(kMarkMult[i]), 44.f, true,
+        hud::Label(mark.transform(), "x" + std::to_string(kMarkMult[i]), 40.f, true,
                    kMarkMult[i] == 8 ? palette::kInk : palette::kPaper);
         wheel._xNumb[static_cast<size_t>(i)] = &mark;
     }
     engine::RectTransform& arrow =
-        hud::Rect(t, "arrow", {0.5f, 0.f}, {26.f, 150.f}, {0.f, 0.f}, {0.5f, 0.f});
+        hud::Rect(t, "arrow", {0.5f, 0.f}, {24.f, 118.f}, {0.f, 0.f}, {0.5f, 0.f});
     hud::Slab(arrow.gameObject(), palette::kPaper, 13.f).raycastTarget = false;
     engine::RectTransform& tip =
         hud::Rect(arrow.transform(), "tip", {0.5f, 1.f}, {56.f, 56.f}, {0.f, 6.f});
@@ -193,11 +193,11 @@ UI_RewardPopupOnBattleEnd& UI_RewardPopupOnBattleEnd::Create(engine::World& worl
     UI_DisplayBattleBonusCoins::Create(canvas.gameObject(), rows.transform());
 
     engine::RectTransform& wheelRt =
-        hud::Rect(c, "bonus wheel", {0.5f, 0.5f}, {560.f, 300.f}, {0.f, -150.f}, {0.5f, 0.f});
+        hud::Rect(c, "bonus wheel", {0.5f, 0.5f}, {480.f, 260.f}, {0.f, -100.f}, {0.5f, 0.f});
     popup._bonusWheel = &UI_BonusWheel::Create(wheelRt.gameObject());
 
-    engine::RectTransform& x = hud::Rect(c, "x coins", {0.5f, 0.5f}, {800.f, 80.f}, {0.f, -205.f});
-    popup._txtXCoins = &hud::Label(x.transform(), "", 72.f, true, palette::kGold);
+    engine::RectTransform& x = hud::Rect(c, "x coins", {0.5f, 0.5f}, {800.f, 80.f}, {0.f, -168.f});
+    popup._txtXCoins = &hud::Label(x.transform(), "", 60.f, true, palette::kGold);
     screens::UseCoinSprite(*popup._txtXCoins.Get());
     auto& pop = x.gameObject().AddComponent<AddScaleTo>();
     pop.from = glm::vec3(1.25f);
@@ -205,7 +205,7 @@ UI_RewardPopupOnBattleEnd& UI_RewardPopupOnBattleEnd::Create(engine::World& worl
 
     engine::Handle<UI_RewardPopupOnBattleEnd> self(&popup);
     hud::Button get = hud::MakeButton(c, "get reward", "Watch ad", palette::kRewardButton,
-                                      {0.5f, 0.5f}, {620.f, 120.f}, {0.f, -295.f});
+                                      {0.5f, 0.5f}, {620.f, 120.f}, {0.f, -282.f});
     get.button->onClick.Subscribe([self] {
         if (auto* p = self.Get()) p->OnGetReward();
     });

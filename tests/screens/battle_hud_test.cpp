@@ -22,6 +22,7 @@
 #include "fighter/player_event.h"
 #include "skills/player_skill.h"
 #include "tests/battle/battle_support.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndAnOffScreenFighterShowsItsMarker
         const glm::vec2 half = canvas->size() * 0.5f;
         EXPECT_LE(std::abs(bar.position().x), half.x);
         EXPECT_LE(std::abs(bar.position().y), half.y);
-        if (c.angle == 0.f) EXPECT_GT(bar.position().x, half.x * 0.8f);
+        if (c.angle == 0.f) EXPECT_GT(bar.position().x, half.x * 0.7f);
         if (c.angle == 90.f) EXPECT_GT(bar.position().y, half.y * 0.6f);
     }
     HoldAt(1, {0.f, 2.f, 0.f}, 5);
@@ -237,6 +238,43 @@ TEST_F(BattleHudTest, SkillButtonsWaitForTheFightAndFillWhileCoolingDown) {
     // Pressed in the fight, it fires the slot.
     button.UseSkill();
     EXPECT_TRUE(slots->isUsing());
+}
+
+}  // namespace
+
+namespace {
+
+// Heap allocations over 120 steady battle frames (bots standing, the combo up, the
+// buttons shown), with or without the battle screen.
+size_t SteadyBattleAllocations(testsupport::HeadlessTest& t, engine::Engine& eng, bool withHud) {
+    gameplay::BattleSetup s = QuickSetup();
+    s.hasAI = false;
+    eng.scenes().Register(2, "GamePlay", [s, withHud](engine::World& w) {
+        gameplay::BuildBattleScene(w, s, withHud);
+    });
+    eng.scenes().LoadScene(2);
+    EXPECT_TRUE(eng.RunUntil(
+        [] { return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance()->isPlay(); },
+        600));
+    const int64_t f = engine::Time::frameCount();
+    engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, {5, 5}},
+                                      {f + 3, engine::ScriptedPointer::Action::Up, {5, 5}}});
+    eng.RunFrames(10);
+    gameplay::PlayerEvent::OnCombo.Raise(4, 1.3f);
+    gameplay::IDamage::onGotDamage.Raise({0.f, 2.f, 0.f}, 25.f, false);
+    eng.RunFrames(120);  // the number is back in its pool, text caches warm
+    (void)t;
+    testsupport::CountAllocations count;
+    eng.RunFrames(120);
+    return count.count();
+}
+
+TEST_F(BattleHudTest, TheBattleScreenAllocatesNothingInSteadyFrames) {
+    const size_t with = SteadyBattleAllocations(*this, eng(), true);
+    StartEngine();
+    gameplay::PlayerGodMode::available = -1;
+    const size_t without = SteadyBattleAllocations(*this, eng(), false);
+    EXPECT_EQ(with, without) << "allocations the battle screen adds over 120 frames";
 }
 
 }  // namespace
