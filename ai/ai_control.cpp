@@ -13,8 +13,12 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "fighter/battle_rules.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
+#include "skills/player_skill.h"
+#include "stage/stage_layers.h"
 
 namespace gameplay {
 
@@ -26,9 +30,14 @@ void AIControl::InitPlayer(Player& player) {
     player.event_KnockEnd.Subscribe([this] { OnKnockEnd(); }, this);
     player.event_OnOut.Subscribe([this] { OnOut(); }, this);
     _view = &gameObject().AddComponent<AIFieldOfView>();
-    // Bots use their first skill slot once a skill system gives them one.
     _skillChance = -1.f;
     _skillTargetRange = 5.f;
+    if (auto* slots = player.gameObject().GetComponent<skill::PlayerSkill>()) {
+        if (SkillTemplatePtr s = slots->GetSkill(0)) {
+            _skillTargetRange = s->skillType == SkillType::Self ? 2.f : 5.f;
+            _skillChance = Range(0.1f, 0.3f);
+        }
+    }
 }
 
 void AIControl::Play() {
@@ -68,13 +77,26 @@ bool AIControl::isBellowStage() const {
     return currentPosition().y < AIGuide::StageBottom;
 }
 
+AIBattle* AIControl::Battle() const {
+    if (battle_ && battleOwner_) return battle_;
+    battle_ = nullptr;
+    const int64_t frame = engine::Time::frameCount();
+    if (battleLookupFrame_ == frame) return nullptr;  // none this frame: do not walk again
+    battleLookupFrame_ = frame;
+    if (BattleRules* rules = BattleRules::Find(world())) {
+        battle_ = dynamic_cast<AIBattle*>(rules);
+        if (battle_) battleOwner_ = rules;
+    }
+    return battle_;
+}
+
 bool AIControl::BattleOver() const {
-    AIBattle* b = AIBattle::Find(world());
+    AIBattle* b = Battle();
     return b && b->aiBattleOver();
 }
 
 float AIControl::Range(float lo, float hi) const {
-    if (AIBattle* b = AIBattle::Find(world())) return b->aiRange(lo, hi);
+    if (AIBattle* b = Battle()) return b->aiRange(lo, hi);
     return engine::random::Range(lo, hi);
 }
 
@@ -92,7 +114,7 @@ void AIControl::StopPlan() {
 
 engine::Routine AIControl::Think() {
     for (;;) {
-        if (AIBattle* b = AIBattle::Find(world())) {
+        if (AIBattle* b = Battle()) {
             if (b->aiBattleOver()) {
                 SetEnabled(false);
                 StopAllRoutines();
@@ -100,7 +122,7 @@ engine::Routine AIControl::Think() {
             }
             if (!b->aiPlayBegun())
                 co_await engine::WaitUntil([this] {
-                    AIBattle* battle = AIBattle::Find(world());
+                    AIBattle* battle = Battle();
                     return !battle || battle->aiPlayBegun();
                 });
         }
@@ -165,17 +187,20 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
         moveGoal = pos + glm::vec3(Range(-0.1f, 0.1f), Range(1.f, 2.f), 0.f);
         return Plan::Move;
     }
-    AIBattle* battle = AIBattle::Find(world());
+    AIBattle* battle = Battle();
     Player* opponent = battle ? battle->GetRandomTarget(p) : nullptr;
     if (isOnStage() && opponent) {
         const glm::vec3 d = opponent->transform().position() - pos;
         if (std::abs(d.x) < _skillTargetRange && std::abs(d.y) < _skillTargetRange && UseSkill())
             return Plan::Rethink;
-        if (Player* t = battle->GetRandomTarget(p)) {
+        Player* t = battle->GetRandomTarget(p);
+        if (!t) return Plan::Rethink;
+        // With the stage between them (a platform above or below) the dash would only hit
+        // the platform, over and over: find a way round instead.
+        if (!StageBetween(*p, *t)) {
             attack = t;
             return Plan::Attack;
         }
-        return Plan::Rethink;
     }
     if (AIFieldOfView* v = _view.Get())
         _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
@@ -201,10 +226,24 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
     return Plan::Move;
 }
 
+bool AIControl::StageBetween(Player& from, Player& to) const {
+    const glm::vec3 a = from.center(), b = to.center();
+    const glm::vec3 d = b - a;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (len < 0.001f) return false;
+    constexpr uint32_t kStage =
+        (1u << stage_layers::kLayerGround) | (1u << stage_layers::kLayerCarrier);
+    return engine::Physics::Raycast(a, d / len, len, kStage,
+                                    engine::QueryTriggerInteraction::Ignore)
+        .has_value();
+}
+
 bool AIControl::UseSkill() {
     if (!m_canUseSkill || _skillChance < 0.f) return false;
-    // The skill slots come with the skill system; until then no bot has a skill.
-    return false;
+    if (Range(0.f, 1.f) >= _skillChance) return false;
+    Player* p = aiPlayer.Get();
+    auto* slots = p ? p->gameObject().GetComponent<skill::PlayerSkill>() : nullptr;
+    return slots && slots->UseSkill(0);
 }
 
 void AIControl::Aiming(glm::vec3 point) {
@@ -266,6 +305,9 @@ engine::Routine AIControl::WaitForRespawn() {
 }
 
 void AIControl::OnKnockStart() {
+    // A fighter parked outside the stage can still be hit (by another parked one); that
+    // knock ends unseen at the respawn, so it must not cancel the wait for the respawn.
+    if (Player* p = aiPlayer.Get(); p && p->IsOut()) return;
     StopPlan();
 }
 

@@ -3,6 +3,7 @@
 // skill, or hops toward a platform, a ledge or a safe point. It drives its fighter only
 // through the operations the human control uses: start an aim, aim, dash.
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class AIControl : public engine::Component {
     // One decision; `moveGoal` or `attack` tells the caller what to carry out.
     enum class Plan { Rethink, Move, Attack };
     Plan DoAction(glm::vec3& moveGoal, engine::Handle<Player>& attack);
+    // The stage (ground or a platform) lies on the straight line between two fighters.
+    bool StageBetween(Player& from, Player& to) const;
     bool UseSkill();
     void Aiming(glm::vec3 point);
     void Dash();
@@ -69,12 +72,17 @@ class AIControl : public engine::Component {
     void Unsubscribe();
     bool BattleOver() const;
     float Range(float lo, float hi) const;
+    // The battle, looked up once and kept while it lives (the lookup walks the world).
+    AIBattle* Battle() const;
     static std::vector<engine::Handle<engine::Collider>> Keep(
         const std::vector<engine::Collider*>& colliders);
 
     engine::Handle<AIFieldOfView> _view;
     std::vector<engine::Handle<engine::Collider>> _targetsAround;
     float lastDelay_ = 0.f;
+    mutable engine::Handle<engine::Component> battleOwner_;
+    mutable AIBattle* battle_ = nullptr;  // valid while battleOwner_ lives
+    mutable int64_t battleLookupFrame_ = -1;
 };
 
 }  // namespace gameplay

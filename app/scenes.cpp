@@ -3,6 +3,7 @@
 #include "battle/battle_scene.h"
 #include "engine/core/engine.h"
 #include "game/boot.h"
+#include "game/boot_screen.h"
 #include "game/game_manager.h"
 #include "game/game_setting.h"
 #include "presentation/audio_manager.h"
@@ -17,8 +18,9 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     auto& scenes = engine.scenes();
     scenes.Register(0, "Boot", [options](engine::World& w) {
         w.CreateObject("notification").AddComponent<utils::GameNotification>();
-        w.CreateObject("boot").AddComponent<vantro::Boot>().nextSceneIndex =
-            options.bootNextSceneIndex;
+        auto& boot = w.CreateObject("boot").AddComponent<vantro::Boot>();
+        boot.nextSceneIndex = options.bootNextSceneIndex;
+        boot.gameObject().AddComponent<vantro::BootScreen>().boot = &boot;
     });
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();

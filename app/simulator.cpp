@@ -20,6 +20,9 @@ int RunSimulation(const Options& options) {
                   ("dashfall-sim-" + std::to_string(options.seed));
         ownDir = true;
     }
+    if (options.league < 1 || options.league > 10)
+        std::fprintf(stderr, "dashfall: league %d is out of range; the battles play at league %d\n",
+                     options.league, options.league < 1 ? 1 : 10);
     engine::log::SetQuiet(true);  // battle chatter; the report is the output
     gameplay::LabOptions lab;
     lab.dataDir = dataDir;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <map>
 
-#include "battle/battle_random.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_setup.h"
 #include "battle/game_play.h"
@@ -50,7 +49,6 @@ LabBattle PlayLabBattle(int league, uint32_t seed, const LabOptions& options) {
     setup.hasWaitForOpps = false;
     setup.botInHumanSeat = true;
     setup.retryAmount = 0;  // the lab counts the seat's first elimination as the loss
-    setup.seed = BattleStreamSeed(seed, 0);
     out.league = setup.Checked().league;
     PlayerGodMode::available = -1;
     eng.scenes().Register(kLabScene, "GamePlay",

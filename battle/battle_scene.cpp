@@ -1,6 +1,7 @@
 #include "battle/battle_scene.h"
 
 #include "ai/ai_guide.h"
+#include "battle/game_camera_manager.h"
 #include "battle/game_play.h"
 #include "battle/game_play_ui.h"
 #include "battle/game_stage.h"
@@ -8,7 +9,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "stage/stage_scene_data.h"
 
 namespace gameplay {
@@ -23,10 +23,7 @@ GamePlay& BuildBattleScene(engine::World& world, const std::optional<BattleSetup
     GameStage::Create(world, play.random(), stage_scene::PlainLook());
     world.CreateObject("AIGuide").AddComponent<AIGuide>();
 
-    engine::GameObject& cam = world.CreateObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0.f, 3.f, -30.f});
-    cam.AddComponent<engine::Camera>();
+    GameCameraManager::Create(world);
 
     if (withHud) {
         world.CreateObject("GameUI").AddComponent<GameUI>();

@@ -1,12 +1,13 @@
-// The human fighter's equipped skills in a battle: slots 1 and 2 from the player's
-// equipped skill ids at their owned levels (the skill buttons fire them).
+// The battle's fighters take their skills: the human its two equipped skills in slots 1
+// and 2 (slot 0 stays empty), a bot one skill of the player's league in slot 0. A skill id
+// without a usable template leaves its slot empty (the catalogue warns).
 #pragma once
 
 namespace gameplay {
 
 class Player;
 
-// Gives `human` its skill slots; a skill id without a template leaves its slot empty.
-void EquipHumanSkills(Player& human);
+void EquipHumanSkills(Player& player);
+void EquipBotSkill(Player& player);
 
 }  // namespace gameplay

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ai_guide.h"
+#include "battle/game_camera_manager.h"
 #include "battle/game_stage.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -12,11 +13,19 @@
 
 namespace gameplay::stage_link {
 
-void InitCamera(engine::World&) {}
+void InitCamera(engine::World&) {
+    if (GameCameraManager* c = GameCameraManager::Instance()) c->Init();
+}
 
-void AddCameraTarget(engine::World&, engine::Transform&, float, float) {}
+void AddCameraTarget(engine::World&, engine::Transform& target, float weight, float radius) {
+    if (GameCameraManager* c = GameCameraManager::Instance())
+        if (CameraTargetGroupControl* group = c->targetGroup.Get())
+            group->AddMember(target, weight, radius);
+}
 
-void StartCameraIntro(engine::World&) {}
+void StartCameraIntro(engine::World&) {
+    if (GameCameraManager* c = GameCameraManager::Instance()) c->StartIntro();
+}
 
 glm::vec3 StartPosition(engine::World&, int index) {
     if (GameStage* s = GameStage::Instance()) return s->GetPlayerStartPosition(index);

@@ -103,7 +103,7 @@ GameCameraManager& GameCameraManager::Create(engine::World& w) {
     group.minDistance = 16.f;
     group.maxDistance = 70.f;
     group.groupPadding = 0.35f;
-    group.offset = {0.f, 1.5f, 0.f};
+    group.offset = {0.f, 0.3f, 0.f};  // a little above the box centre: more sky than void
     group.damping = 0.4f;
     group.noise.positionAmplitude = {0.05f, 0.05f, 0.f};
     group.noise.rollAmplitude = 0.15f;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ai/ai_control.h"
-#include "battle/battle_random.h"
 #include "battle/battle_skills.h"
 #include "battle/battle_stage_link.h"
 #include "battle/game_ui.h"
@@ -35,7 +34,6 @@ constexpr float kRespawnDelay = 2.f;
 constexpr float kRetryScreenDelay = 1.5f;
 constexpr float kSkillTutorialDelay = 3.f;
 constexpr float kIntroDelay = 1.f;
-constexpr float kCountdown = 3.5f;
 constexpr float kGodModeStart = 30.f;
 constexpr float kFinalBlowScale = 0.015f;
 constexpr float kFinalBlowRealSeconds = 0.6f;
@@ -70,13 +68,12 @@ void GamePlay::SetSetup(const BattleSetup& setup) {
 }
 
 BattleSetup GamePlay::SetupFromConfiguration() {
-    return BattleSetup::FromConfiguration(BattlesStarted()++, engine::random::Seed());
+    return BattleSetup::FromConfiguration(BattlesStarted()++);
 }
 
 BattleSetup GamePlay::Seeded(const BattleSetup& setup) {
     BattleSetup s = setup.Checked();
-    if (s.seed == BattleSetup{}.seed)
-        s.seed = BattleStreamSeed(engine::random::Seed(), BattlesStarted());
+    if (s.seed == 0) s.seed = BattleSetup::StreamSeedFor(BattlesStarted());
     if (s.battleNumber == 0) s.battleNumber = BattlesStarted();
     ++BattlesStarted();
     return s;
@@ -92,7 +89,7 @@ int GamePlay::bonusCoins_combo() const {
     return human ? 2 * human->state().maxComboCount() : 0;
 }
 
-const std::vector<AIControl*> GamePlay::aiControls() const {
+std::vector<AIControl*> GamePlay::aiControls() const {
     std::vector<AIControl*> out;
     for (auto& h : _aiControls)
         if (AIControl* c = h.Get()) out.push_back(c);
@@ -157,6 +154,16 @@ Player* GamePlay::GetRandomTarget(Player* excludePlayer) {
         if (Player* p = h.Get(); p && p != excludePlayer) others.push_back(p);
     if (others.empty()) return nullptr;
     return others[static_cast<size_t>(rng_.Range(0, static_cast<int>(others.size())))];
+}
+
+engine::Transform* GamePlay::GetClosedTarget(const Player& from) {
+    Player* p = GetClosedTarget(const_cast<Player*>(&from));
+    return p ? &p->transform() : nullptr;
+}
+
+engine::Transform* GamePlay::GetRandomTarget(const Player& from) {
+    Player* p = GetRandomTarget(const_cast<Player*>(&from));
+    return p ? &p->transform() : nullptr;
 }
 
 template <class T>
@@ -251,12 +258,13 @@ engine::Routine GamePlay::Init() {
 
 engine::Routine GamePlay::StartBattle() {
     _isIntroStart = true;
+    introStartTime_ = engine::Time::time();
     if (!setup_.hasCountdown) {
         OnBattleStart();
         co_return;
     }
     stage_link::StartCameraIntro(world());
-    co_await engine::WaitForSeconds(kCountdown);
+    co_await engine::WaitForSeconds(kCountdownSeconds);
     OnBattleStart();
 }
 
@@ -331,14 +339,14 @@ void GamePlay::SetupHuman(Player& p, int startIndex) {
     SetFacing(p);
     p.SetStats(StatManager::GetPlayerStat());
     p.SetColor(_p1Color, true);
-    if (!setup_.botInHumanSeat) EquipHumanSkills(p);
+    EquipHumanSkills(p);
     p.state().hasCombo = true;
     if (PlayerGodMode::available > 0) {
         PlayerGodMode::available -= 1;
         p.GodMode(kGodModeStart);
     }
     if (setup_.botInHumanSeat) {
-        SetupDriver(p, 0, StatManager::GetAIResponse(setup_.league));
+        SetupDriver(p, StatManager::GetAIResponse(setup_.league));
         return;
     }
     engine::GameObject& obj = PF_PlayerControl ? world().Instantiate(PF_PlayerControl)
@@ -368,14 +376,15 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     p.SetColor(color, false);
     engine::log::Info("get ai stat at leauge  " + std::to_string(setup_.league));
     p.SetStats(StatManager::GetAIStats(setup_.league));
+    EquipBotSkill(p);
     engine::log::Info(std::string("GamePlayManager.hasAI ") + (setup_.hasAI ? "True" : "False"));
-    if (setup_.hasAI) SetupDriver(p, id, response);
+    if (setup_.hasAI) SetupDriver(p, response);
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
     displayNames_[id] = name;
     if (!RestartGamePlay || !lastInfos.contains(id)) lastInfos[id] = {character, color};
 }
 
-void GamePlay::SetupDriver(Player& p, int id, float response) {
+void GamePlay::SetupDriver(Player& p, float response) {
     engine::GameObject& obj =
         PF_AIControl ? world().Instantiate(PF_AIControl) : world().CreateObject("AIControl");
     AIControl* ai = obj.GetComponent<AIControl>();
@@ -387,7 +396,6 @@ void GamePlay::SetupDriver(Player& p, int id, float response) {
     ai->m_responseTime = response;
     _aiControls.emplace_back(ai);
     obj.SetActive(false);  // activated when the fight starts
-    (void)id;
 }
 
 // Hits and falls -------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "fighter/battle_rules.h"
 #include "progression/battle_result.h"
 #include "progression/character.h"
+#include "skills/skill_targets.h"
 
 namespace gameplay {
 
@@ -31,7 +32,7 @@ class AIControl;
 class Player;
 class PlayerControl;
 
-class GamePlay final : public BattleRules, public AIBattle {
+class GamePlay final : public BattleRules, public AIBattle, public skill::ISkillTargets {
   public:
     struct AIInfo {
         CharacterPtr character;
@@ -95,10 +96,13 @@ class GamePlay final : public BattleRules, public AIBattle {
     int killCount() const { return _killCount; }
     int killTarget() const { return _killTarget; }
     float playTime() const { return _playtime; }
+    // Game time at which the intro (and its countdown) began; negative before.
+    float introStartTime() const { return introStartTime_; }
+    static constexpr float kCountdownSeconds = 3.5f;
     int bonusCoins_playtime() const;
     int bonusCoins_combo() const;
     const std::array<std::string, 3>& aiNames() const { return _aiNames; }
-    const std::vector<AIControl*> aiControls() const;
+    std::vector<AIControl*> aiControls() const;
     PlayerControl* playerControl() const;
     // Fighter at list position `id` (not player id), or null.
     Player* GetPlayer(int id) const;
@@ -107,6 +111,9 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool CheckOutOfStage(const glm::vec3& position) const override;
     Player* GetClosedTarget(Player* myPlayer) const;
     Player* GetRandomTarget(Player* excludePlayer) override;
+    // skill::ISkillTargets: the same choices, for a fighter's skill.
+    engine::Transform* GetClosedTarget(const Player& from) override;
+    engine::Transform* GetRandomTarget(const Player& from) override;
     // The direction a fighter starting at `position` faces: +x at x = 0, else toward the
     // stage centre.
     static glm::vec3 StartFacing(glm::vec3 position);
@@ -172,7 +179,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     Player& CreateFighter(int id);
     void SetupHuman(Player& p, int startIndex);
     void SetupBot(Player& p, int startIndex, const std::string& name);
-    void SetupDriver(Player& p, int id, float response);
+    void SetupDriver(Player& p, float response);
     void OnBattleStart();
     bool TestOut(Player& p);
     void OnHumanOut(Player& p);
@@ -209,6 +216,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     std::map<int, engine::Handle<engine::GameObject>> _deadEffects;
 
     int retriesUsed_ = 0;
+    float introStartTime_ = -1.f;
     std::map<int, std::string> displayNames_;
     bool retryScreenOpen_ = false;
     bool skillTutorialShown_ = false;
@@ -221,7 +229,6 @@ class GamePlay final : public BattleRules, public AIBattle {
         bool lastKnockByFighter = false;
     };
     std::map<int, HitWatch> hits_;
-    int64_t lastFighterHitFrame_ = -1000000;
 };
 
 }  // namespace gameplay

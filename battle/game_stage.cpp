@@ -62,6 +62,11 @@ glm::quat UpRotation(const glm::vec3& up) {
 GameStage& GameStage::Create(engine::World& w, engine::Random& random,
                              const stage_scene::Look& look) {
     using namespace stage_scene;
+    if (GameStage* live = Instance()) {
+        // Building a second one would also relight the scene before it removed itself.
+        engine::log::Warning("[stage] a second GameStage was asked for: the live one stays");
+        return *live;
+    }
     engine::GameObject& root = w.CreateObject("GameStage");
     root.SetActive(false);  // wakes once its scene data is in place
     auto& stage = root.AddComponent<GameStage>();
@@ -112,11 +117,6 @@ void GameStage::Awake() {
         return;
     }
     instance_ = this;
-    // The fight starts with the battle's start event; stage pieces wait for it.
-    engine::Handle<GameStage> self(this);
-    battleStartListener_ = GamePlay::event_BattleStart.Subscribe([self] {
-        if (GameStage* s = self.Get()) s->fightStarted_ = true;
-    });
 }
 
 void GameStage::Start() {
@@ -124,7 +124,6 @@ void GameStage::Start() {
 }
 
 void GameStage::OnDestroy() {
-    GamePlay::event_BattleStart.Unsubscribe(battleStartListener_);
     if (Instance() == this) instance_.Reset();
 }
 
@@ -391,12 +390,6 @@ void GameStage::PlaceTrap(engine::Transform& place, const glm::vec3& upDir,
 
 // Queries ---------------------------------------------------------------------------------
 
-glm::vec3 GameStage::StartFacing(const glm::vec3& startPoint) {
-    const glm::vec3 toCentre(-startPoint.x, 0.f, -startPoint.z);
-    if (startPoint.x == 0.f || glm::length(toCentre) < 1e-6f) return {1.f, 0.f, 0.f};
-    return glm::normalize(toCentre);
-}
-
 float GameStage::groundSize() const {
     const StageGround* g = _ground.Get();
     return g && g->gameObject().activeInHierarchy() ? g->size().x : 0.f;
@@ -431,27 +424,36 @@ glm::vec3 GameStage::GetRandomRespawnPosition() {
 // StageBattle -----------------------------------------------------------------------------
 
 bool GameStage::IsFightStarted() const {
-    return !GamePlay::Instance() || fightStarted_;
+    const GamePlay* battle = GamePlay::Instance();
+    return !battle || battle->isPlay();
 }
 
 void GameStage::RefreshRoster() const {
-    if (rosterFrame_ == engine::Time::frameCount()) return;
-    rosterFrame_ = engine::Time::frameCount();
+    // A sandbox without a battle: searched again only when components come or go (gone
+    // fighters read as empty handles meanwhile), and at most once a frame.
+    const size_t components = world().componentCount();
+    const int64_t frame = engine::Time::frameCount();
+    if (rosterFrame_ == frame || (rosterFrame_ >= 0 && components == rosterComponents_)) return;
+    rosterFrame_ = frame;
+    rosterComponents_ = components;
     roster_.clear();
     for (Player* p : world().FindObjectsOfType<Player>()) roster_.emplace_back(p);
 }
 
 int GameStage::FighterCount() const {
+    if (const GamePlay* battle = GamePlay::Instance()) return battle->playerCount();
     RefreshRoster();
     return static_cast<int>(roster_.size());
 }
 
 Player* GameStage::GetFighter(int i) const {
+    if (const GamePlay* battle = GamePlay::Instance()) return battle->GetPlayer(i);
     RefreshRoster();
     return i >= 0 && i < static_cast<int>(roster_.size()) ? roster_[i].Get() : nullptr;
 }
 
 Player* GameStage::GetRandomFighter() {
+    if (GamePlay* battle = GamePlay::Instance()) return battle->GetRandomTarget(nullptr);
     const int n = FighterCount();
     return n > 0 ? GetFighter(random().Range(0, n)) : nullptr;
 }

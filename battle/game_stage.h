@@ -11,7 +11,8 @@
 //
 // Every draw comes from the random stream handed to Create/SetRandom (the battle's), which
 // must outlive the stage. A league outside 1-10 plays at the nearest valid one, with a
-// warning. The stage also tells its pieces whether the fight has started (StageBattle).
+// warning. The stage also tells its pieces whether the fight has started and who fights
+// (StageBattle), from the live GamePlay.
 #pragma once
 #include <array>
 #include <glm/vec3.hpp>
@@ -54,7 +55,8 @@ class GameStage final : public engine::Component, public StageBattle {
     int _testStageType = -1;  // 1-4 forces that type
 
     // Builds the stage's scene objects under a new "GameStage" object at the origin, with
-    // `look`'s materials and lighting (one light and sky picked now). Transient reference.
+    // `look`'s materials and lighting (one light and sky picked now). While a stage lives
+    // it is returned instead, with a warning. Transient reference.
     static GameStage& Create(engine::World& world, engine::Random& random,
                              const stage_scene::Look& look);
     // The stream every stage draw comes from; must outlive the stage.
@@ -64,9 +66,6 @@ class GameStage final : public engine::Component, public StageBattle {
     glm::vec3 GetPlayerStartPosition(int i);
     // One of the first four start points, lifted 10 units and moved up to 1 unit sideways.
     glm::vec3 GetRandomRespawnPosition();
-    // The way a fighter starting at `startPoint` faces: +x at x = 0, else horizontally
-    // toward the stage centre.
-    static glm::vec3 StartFacing(const glm::vec3& startPoint);
     float groundSize() const;  // the ground's width; 0 without an active ground
     StageGround* ground() const;
     const std::vector<glm::vec3>& startPoints() const { return _startPoints; }
@@ -89,7 +88,8 @@ class GameStage final : public engine::Component, public StageBattle {
     // `league` moved into 1-10, with a warning when it was outside.
     static int ClampLeague(int league);
 
-    // StageBattle ----------------------------------------------------------------------
+    // StageBattle: the live battle's answers; without a battle (a sandbox) the fight counts
+    // as started and the fighters are the active ones in the world.
     bool IsFightStarted() const override;
     int FighterCount() const override;
     Player* GetFighter(int i) const override;
@@ -120,10 +120,9 @@ class GameStage final : public engine::Component, public StageBattle {
     engine::Random fallbackRandom_;
     std::vector<PlacedTrap> placedTraps_;
     engine::Handle<engine::GameObject> wind_;
-    bool fightStarted_ = false;
-    engine::ListenerId battleStartListener_ = 0;
     mutable std::vector<engine::Handle<Player>> roster_;
     mutable int64_t rosterFrame_ = -1;
+    mutable size_t rosterComponents_ = 0;
 };
 
 }  // namespace gameplay

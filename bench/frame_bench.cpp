@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
 #include "screens/lobby_entry.h"
+#include "presentation/simple_menu.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -97,11 +99,56 @@ void BM_Window_DemoFrame(benchmark::State& state) {
     RunFrames(state, eng, "demo.png");
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The first frame that shows a newly opened screen (the lobby's menu) in a window whose
+// engine has already drawn another screen, as after boot: new texts, their glyphs and
+// the atlas upload. Counters: the first frame, the mean of the next ten, and the spike
+// (their difference; target under 2 ms).
+void BM_Window_ScreenOpenFirstFrame(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    double first = 0.0, steady = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            engine::Engine eng(WindowConfig("dashfall-bench-open"));
+            eng.time().vSync = false;
+            auto& boot = gameplay::BuildSimpleMenu(eng.world(), "Loading", {});
+            eng.RunFrames(10);
+            eng.world().Destroy(boot);
+            eng.RunFrames(2);
+            gameplay::BuildSimpleMenu(eng.world(), "Wooden League - rank 100, 100 points",
+                                      {{"Play ranked", {}}, {"Free play: Wooden", {}}});
+            state.ResumeTiming();
+            const double t0 = ProcessCpuMs();
+            eng.Step();
+            first += ProcessCpuMs() - t0;
+            state.PauseTiming();
+            const double t1 = ProcessCpuMs();
+            eng.RunFrames(10);
+            steady += (ProcessCpuMs() - t1) / 10.0;
+        }
+        state.ResumeTiming();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = first / n;
+    state.counters["steady_ms"] = steady / n;
+    state.counters["spike_ms"] = (first - steady) / n;
+}
+
 // Bare first, then each scene, then bare again: drift in the machine shows as a gap
 // between the two bare figures.
 BENCHMARK(BM_Window_BareClearAndSwap)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_LobbyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_DemoFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_ScreenOpenFirstFrame)
+    ->MeasureProcessCPUTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_BareClearAndSwap)
     ->Name("BM_Window_BareClearAndSwap_again")
     ->MeasureProcessCPUTime()

@@ -1,5 +1,5 @@
 // User-interface costs: a steady frame of a busy screen, a text that changes every frame,
-// and rich-text parsing.
+// the first frame of a newly opened screen, and rich-text parsing.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "presentation/simple_menu.h"
 
 namespace {
 
@@ -93,6 +94,38 @@ void BM_UiTextChangingEveryFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiTextChangingEveryFrame)->Unit(benchmark::kMicrosecond);
+
+// A steady frame of the stand-in lobby menu (backdrop, title, two buttons), headless.
+void BM_UiMenuSteadyFrame(benchmark::State& state) {
+    engine::Engine eng(BenchConfig());
+    engine::Input::Current()->SetScreenSize({1280, 720});
+    gameplay::BuildSimpleMenu(eng.world(), "Wooden League - rank 100, 100 points",
+                              {{"Play ranked", {}}, {"Free play: Wooden", {}}});
+    eng.RunFrames(3);
+    for (auto _ : state) eng.Step();
+}
+BENCHMARK(BM_UiMenuSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// The first frame that shows a newly built menu (the stand-in lobby: backdrop, title, two
+// buttons), in a fresh engine each time: what the screen needs (fonts, glyph atlases)
+// must be ready by then. Target: under 2 ms.
+void BM_UiScreenFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            engine::Engine eng(BenchConfig());
+            engine::Input::Current()->SetScreenSize({1280, 720});
+            eng.Step();
+            gameplay::BuildSimpleMenu(eng.world(), "Bronze League - rank 100, 0 points",
+                                      {{"Play ranked", {}}, {"Free play: Bronze", {}}});
+            state.ResumeTiming();
+            eng.Step();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UiScreenFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ParseRichText(benchmark::State& state) {
     const std::string s =

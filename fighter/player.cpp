@@ -53,6 +53,8 @@ void Player::Awake() {
     state_->player = this;
     rb_ = gameObject().GetComponent<engine::Rigidbody>();
     col_ = gameObject().GetComponent<engine::CapsuleCollider>();
+    for (int layer = 0; layer < 32; ++layer)
+        engine::Physics::IgnoreLayerCollision(layer_frozen, layer);
 }
 
 PlayerState& Player::state() {
@@ -123,10 +125,7 @@ void Player::SetCharacter(CharacterPtr character) {
     if (m_ModelBuilder) built = m_ModelBuilder(world(), *character_, transform());
     if (!built) built = &PlayerStickFigure::Build(world(), *this);
     playerCharacter_ = built;
-    if (IPlayerModel* m = model()) {
-        m->SetForward(transform().forward());
-        if (color_.a > 0.f) m->SetColor(color_);
-    }
+    if (IPlayerModel* m = model()) m->SetForward(transform().forward());
 }
 
 void Player::SetStats(const StatManager::Stats& stats) {
@@ -286,7 +285,7 @@ void Player::CheckGround(bool forceCheck) {
 
 void Player::OnEnterGround() {
     isGround_ = true;
-    if (gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
+    if (!isHitStop_ && gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
     event_EnterGround.Raise(transform().position());
 }
 
@@ -422,7 +421,7 @@ void Player::OnDashEnd() {
         body.SetVelocity(body.velocity() * 0.1f);
     }
     if (PlayerAttackArea* area = attackArea()) area->Inactive();
-    if (gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
+    if (!isHitStop_ && gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
     CheckGround(false);
     event_DashEnd.Raise();
 }
@@ -476,6 +475,7 @@ void Player::Renew() {
     // A hit stop still running would later freeze the fresh body again.
     isHitStop_ = false;
     hitStopLeft_ = 0.f;
+    if (gameObject().layer() != layer_player) gameObject().SetLayer(layer_player);
     if (IPlayerModel* m = model()) {
         m->SetAnimationSpeed(1.f);
         m->modelTransform().SetLocalPosition(glm::vec3(0.f));

@@ -14,7 +14,8 @@
 //   otherwise           ground test, front test; in the air: fall speed held at 10
 //
 // Layers: fighter 7, dashing 12, fixed ground 8, carrying surfaces 9 (the fighter rides
-// them as a child). Tags: "Player" (fighters), "Ledge", "AttackArea".
+// them as a child), hit-stopped 14 (collides with nothing). Tags: "Player" (fighters), "Ledge",
+// "AttackArea".
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,8 @@ class Player final : public engine::Component, public IDamage {
     static constexpr int layer_dashing = 12;  // a dashing fighter
     static constexpr int layer_ground = 8;    // fixed ground
     static constexpr int layer_carrier = 9;   // surfaces that carry a fighter (moving platforms)
+    static constexpr int layer_frozen =
+        15;  // a hit-stopped fighter: touches nothing (14 is the traps')
     static constexpr const char* kTagPlayer = "Player";
     static constexpr const char* kTagLedge = "Ledge";
     static constexpr const char* kTagAttackArea = "AttackArea";
@@ -235,6 +238,7 @@ class Player final : public engine::Component, public IDamage {
     // hit stop
     glm::vec3 hitStopVelocity_{0.f};
     float hitStopScale_ = 1.f;  // camera distance factor of the shake
+    int layerBeforeHitStop_ = layer_player;
     float hitStopShake_ = 0.f;
     float hitStopLeft_ = 0.f;
     float hitStopTime_ = 0.f;

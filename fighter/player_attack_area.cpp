@@ -38,10 +38,6 @@ void PlayerAttackArea::Init(Player& player) {
     player_ = &player;
     gameObject().SetTag(Player::kTagAttackArea);
     gameObject().SetLayer(kLayer);
-    // The area only looks for fighters and dummies: ground contacts would be wasted work.
-    engine::Physics::IgnoreLayerCollision(kLayer, Player::layer_ground);
-    engine::Physics::IgnoreLayerCollision(kLayer, Player::layer_carrier);
-    engine::Physics::IgnoreLayerCollision(kLayer, kLayer);
     engine::Collider* col = collider();
     if (!col) return;
     col->SetIsTrigger(true);
@@ -72,20 +68,28 @@ void PlayerAttackArea::Active() {
     _atkImpact = info.impact;
     _attackCritical = info.critical;
     col->SetEnabled(true);
+    live_ = true;
 }
 
 void PlayerAttackArea::Inactive() {
-    if (engine::Collider* col = collider()) col->SetEnabled(false);
+    live_ = false;
 }
 
 bool PlayerAttackArea::isActive() const {
-    engine::Collider* col = collider();
-    return col && col->enabled();
+    return live_;
 }
 
 void PlayerAttackArea::OnTriggerEnter(engine::Collider& other) {
+    Hit(other);
+}
+
+void PlayerAttackArea::OnTriggerStay(engine::Collider& other) {
+    Hit(other);
+}
+
+void PlayerAttackArea::Hit(engine::Collider& other) {
     Player* owner = player_.Get();
-    if (!owner || !isActive()) return;
+    if (!owner || !live_) return;
     IDamage* target = DamageTargetOf(other);
     if (!target || target == owner) return;
 

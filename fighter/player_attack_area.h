@@ -1,7 +1,12 @@
 // PlayerAttackArea: the trigger volume that carries a fighter's attack, on a child object
-// of the fighter. Its collider is on only while an attack is live (an idle attack, a dash);
-// the first IDamage it meets takes the hit and switches it off. Two dashing fighters that
-// meet clash: the stronger charge wins, equal ones cancel out.
+// of the fighter. It is on only while an attack is live (an idle attack, a dash); the first
+// IDamage it meets takes the hit and switches it off. Two dashing fighters that meet clash:
+// the stronger charge wins, equal ones cancel out.
+//
+// The trigger stays in the physics world and "on" is a flag: taking a collider out and back
+// rebuilds its body, which would allocate on every dash. It sits on the layer the default
+// ray test leaves out, so fronts tests never see it, and an attack switched on while the
+// volume already overlaps a target lands on the next physics step (trigger stay).
 #pragma once
 #include <glm/vec3.hpp>
 
@@ -19,7 +24,7 @@ class Player;
 
 class PlayerAttackArea final : public engine::Component {
   public:
-    static constexpr int kLayer = 13;  // overlaps fighters (7, 12) and the dummy, not the ground
+    static constexpr int kLayer = 2;  // ignored by default ray tests; overlaps fighters and dummies
 
     // Makes the collider a trigger on a kinematic continuous body, ignores the owner's
     // capsule and remembers the owner. Called by the owner on its first frame.
@@ -35,11 +40,15 @@ class PlayerAttackArea final : public engine::Component {
     bool critical() const { return _attackCritical; }
 
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
   private:
     engine::Collider* collider() const;
 
+    void Hit(engine::Collider& other);
+
     engine::Handle<Player> player_;
+    bool live_ = false;
     float _atkDamagePoint = 0.f;
     float _atkImpact = 0.f;
     bool _attackCritical = false;

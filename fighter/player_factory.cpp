@@ -38,7 +38,6 @@ Player& CreatePlayer(engine::World& world, const PlayerDef& def) {
     box.SetSize(def.attackAreaSize);
     box.SetCenter(glm::vec3(0.f, 0.f, def.attackAreaAhead));
     box.SetIsTrigger(true);
-    box.SetEnabled(false);
     auto& areaBody = area.AddComponent<engine::Rigidbody>();
     areaBody.SetIsKinematic(true);
     areaBody.SetUseGravity(false);

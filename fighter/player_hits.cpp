@@ -171,7 +171,8 @@ bool Player::CheckBlowOutHit() {
 void Player::OverKilled() {
     isBlowOut_ = true;
     curKnockedTime_ = 99.f;
-    capsuleCollider().SetEnabled(false);
+    // Flies through everything: out of every contact, as with its collider off.
+    gameObject().SetLayer(layer_frozen);
     engine::Rigidbody& body = rb();
     body.SetUseGravity(false);
     if (isHitStop_) {
@@ -197,8 +198,10 @@ void Player::HitStop(float time, float shake) {
     if (!std::isfinite(shake)) shake = 0.f;
     engine::Rigidbody& body = rb();
     if (!isHitStop_) hitStopVelocity_ = body.velocity();
+    if (!isHitStop_) layerBeforeHitStop_ = gameObject().layer();
     isHitStop_ = true;
-    capsuleCollider().SetEnabled(false);
+    // Out of every contact, as if its collider were off (without rebuilding the body).
+    gameObject().SetLayer(layer_frozen);
     body.SetIsKinematic(true);
     if (IPlayerModel* m = model()) m->SetAnimationSpeed(0.f);
     hitStopTime_ = time;
@@ -229,7 +232,8 @@ void Player::LateUpdate() {
 
 void Player::EndHitStop() {
     isHitStop_ = false;
-    if (!isBlowOut_) capsuleCollider().SetEnabled(true);
+    if (!isBlowOut_ && gameObject().layer() == layer_frozen)
+        gameObject().SetLayer(layerBeforeHitStop_);
     engine::Rigidbody& body = rb();
     if (!isLedgeGrab_ && !isOut_) {
         body.SetIsKinematic(false);

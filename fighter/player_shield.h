@@ -1,6 +1,8 @@
 // PlayerShield: a self-contained shield bubble. Raised, it holds m_ShieldHP points that
 // drain to 0 in m_ShieldTime seconds and absorb damage at 1.19 points per damage point.
-// Nothing in the fighter's damage path consults it; scenes connect it as they like.
+// Nothing in the fighter's damage path consults it; scenes connect it as they like. It
+// switches its own object on and off, so it lives on an object of its own (a child of the
+// fighter, say), with the bubble below it.
 //
 //   Active()       raised with full points, bubble scale 2
 //   each step      points -= m_ShieldHP / m_ShieldTime * step; bubble scale 2 * points / full

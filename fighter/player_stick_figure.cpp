@@ -45,11 +45,14 @@ engine::GameObject& PlayerStickFigure::Build(engine::World& world, Player& playe
     root.transform().SetLocalPosition(glm::vec3(0.f));
     auto& fig = root.AddComponent<PlayerStickFigure>();
     fig.player_ = &player;
-    // The figure lives in world-aligned space under the fighter: counter the fighter's yaw.
-    fig.body_ = &MakeLine(world, root.transform(), "body", 5);
-    fig.arms_ = &MakeLine(world, root.transform(), "arms", 3);
-    fig.nose_ = &MakeLine(world, root.transform(), "nose", 2);
-    engine::GameObject& head = world.CreateObject("head", &root.transform());
+    // The root counters the fighter's yaw, so the pose node below it (the one hit stop
+    // shakes) and the lines use world-aligned axes: x right, y up.
+    engine::GameObject& pose = world.CreateObject("pose", &root.transform());
+    fig.pose_ = &pose;
+    fig.body_ = &MakeLine(world, pose.transform(), "body", 5);
+    fig.arms_ = &MakeLine(world, pose.transform(), "arms", 3);
+    fig.nose_ = &MakeLine(world, pose.transform(), "nose", 2);
+    engine::GameObject& head = world.CreateObject("head", &pose.transform());
     head.transform().SetLocalScale(glm::vec3(kHeadRadius * 2.f));
     auto& mesh = head.AddComponent<engine::MeshRenderer>();
     mesh.mesh = engine::PrimitiveType::Sphere;
@@ -72,6 +75,11 @@ void PlayerStickFigure::SetColor(const glm::vec4& color) {
 
 void PlayerStickFigure::SetForward(const glm::vec3& forward) {
     if (forward.x != 0.f) facing_ = forward.x > 0.f ? 1.f : -1.f;
+}
+
+engine::Transform& PlayerStickFigure::modelTransform() {
+    engine::GameObject* pose = pose_.Get();
+    return pose ? pose->transform() : transform();
 }
 
 engine::MeshRenderer* PlayerStickFigure::materialRenderer() {
@@ -102,9 +110,6 @@ void PlayerStickFigure::Pose() {
     crouch_ += (targetCrouch - crouch_) * k;
     phase_ += dt;
 
-    // Local space of the figure is the fighter's; its forward (+z) faces the side, so the
-    // figure is drawn in the fighter's local z/y plane with x=0 and turned to world x by the
-    // fighter's yaw. Simplest: draw in world axes by undoing the yaw.
     engine::Transform& self = transform();
     const glm::quat undo = glm::inverse(p->transform().rotation());
     self.SetLocalRotation(undo);

@@ -26,7 +26,7 @@ class PlayerStickFigure final : public engine::Component, public IPlayerModel {
     // Builds the figure as a child of `player` and returns its object.
     static engine::GameObject& Build(engine::World& world, Player& player);
 
-    engine::Transform& modelTransform() override { return transform(); }
+    engine::Transform& modelTransform() override;  // the pose node, in world-aligned axes
     void SetColor(const glm::vec4& color) override;
     void SetAnimationSpeed(float speed) override { animationSpeed_ = speed; }
     void SetForward(const glm::vec3& forward) override;
@@ -41,6 +41,7 @@ class PlayerStickFigure final : public engine::Component, public IPlayerModel {
     void Pose();
 
     engine::Handle<Player> player_;
+    engine::Handle<engine::GameObject> pose_;
     engine::Handle<engine::LineRenderer> body_;  // legs, spine, arms as one strip
     engine::Handle<engine::LineRenderer> arms_;
     engine::Handle<engine::MeshRenderer> head_;

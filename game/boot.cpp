@@ -24,9 +24,11 @@ void Boot::Start() {
 }
 
 engine::Routine Boot::BootRoutine() {
+    step_ = Step::Start;
     Log("start");
     co_await engine::WaitForSeconds(kPause);
 
+    step_ = Step::WaitNotifications;
     Log("wait for notification ready");
     bool ready = gameplay::utils::GameNotification::ready;
     co_await engine::WaitForSeconds(kPause);
@@ -35,16 +37,20 @@ engine::Routine Boot::BootRoutine() {
         co_await engine::WaitForSeconds(kPause);
     }
 
+    step_ = Step::StartAnalytics;
     Log("init analytics and remote config");
     analytics::AnalyticsUtils::Init();
     co_await engine::WaitForSeconds(kPause);
 
+    step_ = Step::CreateAds;
     Log("init ads and attribution");
     if (!world().FindObjectOfType<adz::Adz>(true)) {
         world().CreateObject("adz").AddComponent<adz::Adz>();
     }
+    step_ = Step::WaitAds;
     while (!adz::Adz::ready()) co_await engine::WaitForSeconds(kPause);
 
+    step_ = Step::Done;
     Log("completed");
     engine::Engine::Current().scenes().LoadScene(nextSceneIndex);
 }

@@ -18,13 +18,20 @@ namespace vantro {
 
 class Boot : public engine::Component {
   public:
+    // Where the routine is, for the boot screen's progress indicator.
+    enum class Step { Start, WaitNotifications, StartAnalytics, CreateAds, WaitAds, Done };
+
     int nextSceneIndex = 1;  // build index loaded when boot completes (GameInit)
+
+    Step step() const { return step_; }
 
     void Start() override;
     static void Log(std::string_view msg);
 
   private:
     engine::Routine BootRoutine();
+
+    Step step_ = Step::Start;
 };
 
 }  // namespace vantro

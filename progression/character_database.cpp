@@ -198,9 +198,8 @@ void CharacterDataBase::Load() {
     auto text = engine::files::ReadText(path);
     if (!text || !ApplySaved(*text, path.string())) {
         const auto aside = engine::files::MoveAside(path);
-        engine::log::Warning(std::string(kLog) + path.string() +
-                             " is unreadable or corrupt; kept as " + aside.string() +
-                             "; characters stay locked");
+        engine::log::Warning(std::string(kLog) + path.string() + " is unreadable or corrupt; " +
+                             engine::files::AsideNote(aside) + "; characters stay locked");
         return;
     }
     engine::log::Info(std::string(kLog) + "init data at " + path.string());

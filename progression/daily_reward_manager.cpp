@@ -72,6 +72,9 @@ void DailyRewardManager::GetCoinRewards() {
 }
 
 std::string DailyRewardManager::GotDayRewards(int mult) {
+    // Coins, the claim time and the next day commit together: a crash cannot pay a day
+    // twice or skip one.
+    engine::PlayerPrefs::Transaction transaction;
     SkillManager::ClearLastGotSkillList();
     const int day = rewardDays();
     std::string result = "coin";
@@ -124,6 +127,7 @@ void DailyRewardManager::UpdateSkillFreeSpinRemain() {
 }
 
 void DailyRewardManager::UseSkillFreeSpin() {
+    engine::PlayerPrefs::Transaction transaction;  // the count and its period together
     skillFreeSpinRemain -= 1;
     engine::PlayerPrefs::SetInt(key_skillFreeSpinRemain, skillFreeSpinRemain);
     SaveNowDate(key_lastSkillFreeSpin);

@@ -62,9 +62,8 @@ void SkillManager::Load() {
         if (!loaded) {
             // Keep the damaged file for recovery; the next Save starts a fresh one.
             const auto aside = engine::files::MoveAside(path);
-            engine::log::Warning("[skill data] " + path.string() +
-                                 " is unreadable or corrupt; kept as " + aside.string() +
-                                 "; using the shipped catalogue");
+            engine::log::Warning("[skill data] " + path.string() + " is unreadable or corrupt; " +
+                                 engine::files::AsideNote(aside) + "; using the shipped catalogue");
         }
     }
     const bool fromSave = loaded.has_value();

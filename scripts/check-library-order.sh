@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 cmakelists="${1:-CMakeLists.txt}"
 folders="services progression presentation stage fighter skills ai battle screens game app"
 status=0
+hits=$(mktemp)
+trap 'rm -f "$hits"' EXIT
 
 # "<folder> <dep> <dep>..." per DASHFALL_DEPS_ line (a set() may span lines).
 deps_table=$(awk '
@@ -25,7 +27,7 @@ for folder in $folders; do
     fi
     # Every project include of another folder.
     grep -rnoE '#include *"[a-z_]+/' "$folder" --include='*.h' --include='*.cpp' |
-        sed -E 's/#include *"([a-z_]+)\//\1/' > /tmp/check-order.$$
+        sed -E 's/#include *"([a-z_]+)\//\1/' > "$hits"
     while IFS= read -r hit; do
         target=${hit##*:}
         where=${hit%:*}
@@ -40,8 +42,7 @@ for folder in $folders; do
                 esac
                 ;;
         esac
-    done < /tmp/check-order.$$
-    rm -f /tmp/check-order.$$
+    done < "$hits"
 done
 
 bad_engine=$(grep -rnE '#include *"('"$(echo "$folders" | tr ' ' '|')"')/' engine)

@@ -3,6 +3,10 @@
 // With none in the world (the lobby, a sandbox) platforms and hazards start at once and
 // find no fighters. Found by StageBattle::Find; transient pointer.
 #pragma once
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class World;
@@ -27,6 +31,22 @@ class StageBattle {
     static StageBattle* Find(const engine::World& world);
     // True when there is no battle or its fight has started: stage pieces may act.
     static bool MayAct(const engine::World& world);
+};
+
+// The battle a stage piece found, kept so that per-frame callers do not search the world
+// every frame (a search happens at most once per frame while none is known).
+class StageBattleRef {
+  public:
+    StageBattle* Get(const engine::World& world);  // transient pointer; null without a battle
+    bool MayAct(const engine::World& world) {
+        const StageBattle* b = Get(world);
+        return !b || b->IsFightStarted();
+    }
+
+  private:
+    engine::Handle<engine::Component> owner_;  // the battle's component: says it still lives
+    StageBattle* battle_ = nullptr;
+    int64_t searchedFrame_ = -1;
 };
 
 }  // namespace gameplay

@@ -31,7 +31,7 @@ void Stage_EnvWind::ShowPlane(bool show) {
 }
 
 engine::Routine Stage_EnvWind::Run() {
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     for (;;) co_await Gust();
 }
 
@@ -70,8 +70,8 @@ engine::Routine Stage_EnvWind::Gust() {
     }
 }
 
-void Stage_EnvWind::Push() const {
-    StageBattle* battle = StageBattle::Find(world());
+void Stage_EnvWind::Push() {
+    StageBattle* battle = battle_.Get(world());
     if (!battle) return;
     const int n = battle->FighterCount();
     for (int i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "stage/stage_battle.h"
 
 namespace engine {
 class MeshRenderer;
@@ -45,10 +46,11 @@ class Stage_EnvWind final : public engine::Component {
     engine::Routine Run();
     engine::Routine Gust();
     void ShowPlane(bool show);
-    void Push() const;
+    void Push();
     engine::Random* random_;
     glm::vec2 scrollSpeed_{0.f};
     int gusts_ = 0;
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

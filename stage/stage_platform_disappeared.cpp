@@ -32,7 +32,7 @@ void Stage_PlatformDisappeared::Show(bool model, bool collider) {
 }
 
 engine::Routine Stage_PlatformDisappeared::Cycle() {
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     _moving = true;
     visTimes = random_->Range(3.f, 5.f);
     disTimes = random_->Range(3.f, 5.f);

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
+#include "stage/stage_battle.h"
 
 namespace engine {
 class Random;
@@ -36,6 +37,7 @@ class Stage_PlatformDisappeared final : public engine::Component {
     engine::Routine Cycle();
     void Show(bool model, bool collider);
     engine::Random* random_;
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

@@ -33,7 +33,7 @@ void Stage_PlatformMoving::Start() {
 }
 
 engine::Routine Stage_PlatformMoving::WaitForFight() {
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     _moving = true;
 }
 

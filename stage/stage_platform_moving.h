@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "stage/stage_battle.h"
 
 namespace engine {
 class Random;
@@ -39,6 +40,7 @@ class Stage_PlatformMoving final : public engine::Component {
     engine::Routine WaitForFight();
     engine::Random* random_;
     engine::Rigidbody* body_ = nullptr;  // on this object: lives as long as this component
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

@@ -22,7 +22,7 @@
 namespace gameplay::stage_scene {
 namespace {
 
-constexpr glm::vec3 kPlatformSize{3.f, 0.6f, 3.f};
+constexpr glm::vec3 kPlatformSize{2.8f, 0.6f, 3.f};
 
 // Hazard colours: warm for fire, cold for electricity, red for the laser; all unlit so
 // they read in any sky.
@@ -104,14 +104,15 @@ engine::ParticleSystem& Particles(engine::GameObject& go, glm::vec4 colour, floa
 }  // namespace
 
 const std::vector<PlatformSlot>& GeneratedSlots() {
-    // Three rows inside the camera's central zone (|x| <= 10, feet below y = 10), so that
-    // a fighter starting on any of them keeps its full framing weight.
+    // Two rows inside the camera's central zone even after a 2-unit move (|x| <= 10, feet
+    // below y = 10), so that a fighter standing on any of them keeps its framing weight;
+    // the lower row leaves room to stand on the ground beneath it, also when it comes down.
     static const std::vector<PlatformSlot> slots = {
-        {{-8.f, 3.5f, 0.f}, kPlatformSize},  {{0.f, 3.5f, 0.f}, kPlatformSize},
-        {{8.f, 3.5f, 0.f}, kPlatformSize},   {{-9.5f, 6.5f, 0.f}, kPlatformSize},
-        {{-3.5f, 6.5f, 0.f}, kPlatformSize}, {{3.5f, 6.5f, 0.f}, kPlatformSize},
-        {{9.5f, 6.5f, 0.f}, kPlatformSize},  {{-7.f, 9.f, 0.f}, kPlatformSize},
-        {{0.f, 9.f, 0.f}, kPlatformSize},    {{7.f, 9.f, 0.f}, kPlatformSize},
+        {{-8.f, 4.25f, 0.f}, kPlatformSize}, {{-4.f, 4.25f, 0.f}, kPlatformSize},
+        {{0.f, 4.25f, 0.f}, kPlatformSize},  {{4.f, 4.25f, 0.f}, kPlatformSize},
+        {{8.f, 4.25f, 0.f}, kPlatformSize},  {{-6.f, 7.5f, 0.f}, kPlatformSize},
+        {{-2.f, 7.5f, 0.f}, kPlatformSize},  {{2.f, 7.5f, 0.f}, kPlatformSize},
+        {{6.f, 7.5f, 0.f}, kPlatformSize},
     };
     return slots;
 }

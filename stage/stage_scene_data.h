@@ -32,8 +32,8 @@ inline constexpr std::array<float, 3> kGroundScale = {24.f, 18.f, 13.f};
 inline constexpr glm::vec3 kGroundSize{24.f, 2.f, 3.f};
 inline constexpr float kGroundY = -1.f;
 // Slots of the generated stage: more than the largest platform count (7) so that the
-// layout varies, none low enough for a vertical mover to reach the ground, none outside
-// the camera's central zone.
+// layout varies, none low enough for a vertical mover to reach the ground, none where a
+// mover could carry a fighter out of the camera's central zone.
 const std::vector<PlatformSlot>& GeneratedSlots();
 // The tutorial stage: its ground width and its two fixed platforms.
 inline constexpr float kTutorialGroundWidth = 20.f;

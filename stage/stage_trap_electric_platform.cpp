@@ -63,7 +63,7 @@ void Stage_TrapElectricPlatform::Set(bool volume, bool effect, bool warning) {
 }
 
 engine::Routine Stage_TrapElectricPlatform::Cycle() {
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     for (;;) {
         Set(false, false, false);
         co_await engine::WaitForSeconds(fireDelayTims);

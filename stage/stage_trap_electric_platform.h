@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
+#include "stage/stage_battle.h"
 
 namespace gameplay {
 
@@ -45,6 +46,7 @@ class Stage_TrapElectricPlatform final : public engine::Component {
   private:
     engine::Routine Cycle();
     void Set(bool volume, bool effect, bool warning);
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

@@ -44,7 +44,7 @@ void Stage_TrapFire::Set(bool volume, bool glow, bool fire) {
 }
 
 engine::Routine Stage_TrapFire::Cycle() {
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     for (;;) {
         Set(false, false, false);
         co_await engine::WaitForSeconds(fireDelayTims);

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
+#include "stage/stage_battle.h"
 
 namespace gameplay {
 
@@ -38,6 +39,7 @@ class Stage_TrapFire final : public engine::Component {
   private:
     engine::Routine Cycle();
     void Set(bool volume, bool glow, bool fire);
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

@@ -45,14 +45,19 @@ void Stage_TrapLaserGun::Start() {
     StartRoutine(Begin());
 }
 
+void Stage_TrapLaserGun::OnDestroy() {
+    // The shot left the turret's tree to fly in world space: it goes with the turret.
+    if (Stage_TrapLaserGun_Laser* laser = _laser.Get()) world().Destroy(laser->gameObject());
+}
+
 engine::Routine Stage_TrapLaserGun::Begin() {
     co_await engine::WaitForSeconds(1.f);
-    while (!StageBattle::MayAct(world())) co_await engine::NextFrame();
+    while (!battle_.MayAct(world())) co_await engine::NextFrame();
     ReadyAndShoot();
 }
 
 void Stage_TrapLaserGun::FindTarget() {
-    StageBattle* battle = StageBattle::Find(world());
+    StageBattle* battle = battle_.Get(world());
     if (!battle) return;
     if (Player* p = battle->GetRandomFighter()) _target = &p->transform();
 }

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "stage/stage_battle.h"
 
 namespace engine {
 class Random;
@@ -51,6 +52,7 @@ class Stage_TrapLaserGun final : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine Begin();
@@ -59,6 +61,7 @@ class Stage_TrapLaserGun final : public engine::Component {
     engine::Random* random_;
     engine::RoutineId cycle_ = 0;
     int shotsFired_ = 0;
+    StageBattleRef battle_;
 };
 
 }  // namespace gameplay

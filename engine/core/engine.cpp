@@ -7,7 +7,9 @@
 #include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
+#include "engine/storage/install_paths.h"
 #include "engine/storage/preference_store.h"
 
 namespace engine {
@@ -27,13 +29,32 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     random::InitState(config_.seed);
     dataDir_ = config_.dataDir.empty() ? files::DefaultDataDir() : config_.dataDir;
     files::SetDataDir(dataDir_);
-    assetDir_ =
-        config_.assetDir.empty() ? std::filesystem::path(DASHFALL_ASSET_DIR) : config_.assetDir;
-    log::SetFile(dataDir_ / "dashfall.log");
+    dataWritable_ = files::CanCreateFilesIn(dataDir_);
+    if (!dataWritable_ || !log::StartRunFile(dataDir_ / "dashfall.log")) {
+        log::SetFile({});
+        log::Warning("[log] cannot write " + (dataDir_ / "dashfall.log").string() +
+                     "; this run logs to the terminal only");
+    }
+    if (!dataWritable_)
+        log::Warning("[storage] data folder " + dataDir_.string() +
+                     " is not writable (read-only?): saved progress is read, but progress will not "
+                     "be saved");
+    if (!config_.assetDir.empty()) {
+        assetDir_ = config_.assetDir;
+    } else if (auto found = install::FindAssetDir()) {
+        assetDir_ = *found;
+    } else {
+        log::Error("[resources] cannot find the game's assets beside " +
+                   install::ExecutableDir().string());
+    }
+    log::Info("[resources] assets in " + assetDir_.string());
     world_ = std::make_unique<World>();
-    AddSubsystem(std::make_unique<PreferenceStore>(
-        config_.inMemoryPreferences ? std::filesystem::path(PreferenceStore::kInMemory)
-                                    : dataDir_ / "prefs.sqlite"));
+    const std::filesystem::path prefsFile = config_.inMemoryPreferences
+                                                ? std::filesystem::path(PreferenceStore::kInMemory)
+                                                : dataDir_ / "prefs.sqlite";
+    AddSubsystem(dataWritable_ || config_.inMemoryPreferences
+                     ? std::make_unique<PreferenceStore>(prefsFile)
+                     : std::make_unique<PreferenceStore>(prefsFile, PreferenceStore::ReadOnly{}));
     if (config_.installPlatform) InstallPlatform(*this);
     lastTicks_ = NowMicros();
 }
@@ -52,6 +73,11 @@ Engine::~Engine() {
     log::SetFile({});
     ObjectStore::SetCurrent(nullptr);
     g_current = nullptr;
+}
+
+bool Engine::progressSaved() const {
+    const PreferenceStore* prefs = GetSubsystem<PreferenceStore>();
+    return dataWritable_ && prefs && prefs->saved();
 }
 
 Engine& Engine::Current() {
@@ -81,8 +107,14 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::Step() {
+    // Timed only while someone reads the times: the clock is not free at this rate.
+    timing_ = recorder_ || frameTimesWanted_;
+    frameTimes_ = {};
+    part_ = FramePart::Other;
+    if (timing_) lapStart_ = std::chrono::steady_clock::now();
     AdvanceTime();
     ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
+    Enter(FramePart::Update);
     world_->RunStarts();
 
     TimeState& t = time_;
@@ -95,33 +127,64 @@ void Engine::Step() {
         while (t.accumulator + 1e-7 >= t.fixedDeltaTime && steps < maxSteps) {
             t.inFixedStep = true;
             t.fixedTime += t.fixedDeltaTime;
+            Enter(FramePart::Update);
             world_->RunFixedUpdate();
             ForEachSubsystem([&](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
             ForEachSubsystem([&](Subsystem& s) { s.AfterFixedStep(); });
             t.inFixedStep = false;
             t.accumulator -= t.fixedDeltaTime;
             ++steps;
+            Enter(FramePart::Update);
             world_->RunStarts();
         }
         if (steps == maxSteps) t.accumulator = 0;  // drop a long hitch rather than spiral
     }
 
+    Enter(FramePart::Update);
     world_->RunStarts();
     world_->RunUpdate();
     world_->routines().Resume(false);
     world_->RunLateUpdate();
     ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    Enter(FramePart::Update);
     world_->routines().Resume(true);
     ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
+    Enter(FramePart::Other);
     world_->FlushDestroys();
     scenes_.ProcessPending(*world_);
+    if (timing_) {
+        const auto now = std::chrono::steady_clock::now();
+        frameTimes_[part_] += std::chrono::duration<float, std::milli>(now - lapStart_).count();
+    }
+    lastFrameTimes_ = frameTimes_;
+    if (recorder_) recorder_->Add(lastFrameTimes_);
     if (!config_.headless) PaceFrame();
 }
 
 template <class F>
 void Engine::ForEachSubsystem(F&& f) {
     // By index: a hook may add a subsystem (it joins from the next hook on).
-    for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+    for (size_t i = 0; i < subsystems_.size(); ++i) {
+        Subsystem& s = *subsystems_[i];
+        Enter(s.framePart());
+        f(s);
+    }
+}
+
+void Engine::Enter(FramePart part) {
+    if (!timing_ || part == part_) return;  // one clock read per change of part
+    const auto now = std::chrono::steady_clock::now();
+    frameTimes_[part_] += std::chrono::duration<float, std::milli>(now - lapStart_).count();
+    lapStart_ = now;
+    part_ = part;
+}
+
+void Engine::RecordFrameTimes(bool on) {
+    if (!on) {
+        recorder_.reset();
+    } else if (!recorder_) {
+        recorder_ = std::make_unique<FrameTimeRecorder>();
+    }
 }
 
 void Engine::PaceFrame() {

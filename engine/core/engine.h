@@ -15,11 +15,13 @@
 //   9. end-of-frame routines, subsystems EndFrame
 //  10. deferred destroys, then a pending scene load
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_times.h"
 #include "engine/core/object.h"
 #include "engine/core/run_state.h"
 #include "engine/core/scene_manager.h"
@@ -34,7 +36,7 @@ struct EngineConfig {
     float headlessFrameTime = 1.f / 60.f;
     uint32_t seed = 12345;
     std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall
-    std::filesystem::path assetDir;  // empty: the packaged assets
+    std::filesystem::path assetDir;  // empty: found beside the executable (install::FindAssetDir)
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string title = "Dashfall";
@@ -62,6 +64,13 @@ class Engine {
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     void Run();  // until Quit (window closed)
     void Quit() { quit_ = true; }
+    // What the last finished frame cost, by part (see frame_times.h); all zero unless
+    // wanted (the debug overlay asks while it shows) or recorded.
+    const FrameTimes& lastFrameTimes() const { return lastFrameTimes_; }
+    void SetFrameTimesWanted(bool on) { frameTimesWanted_ = on; }
+    // Keeps every frame's times from now on (for a summary at exit); off drops them.
+    void RecordFrameTimes(bool on);
+    const FrameTimeRecorder* frameTimeRecorder() const { return recorder_.get(); }
     bool quitRequested() const { return quit_; }
     // App sent to / back from the background: OnApplicationPause on every component.
     void SetApplicationPaused(bool paused);
@@ -76,6 +85,11 @@ class Engine {
     const EngineConfig& config() const { return config_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
+    // Whether files can be made in the data folder (tried at start-up). When not, saved
+    // progress is still read, but nothing this run does is kept.
+    bool dataWritable() const { return dataWritable_; }
+    // Whether this run's progress reaches the disk (the folder and the preference store).
+    bool progressSaved() const;
 
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> s) {
@@ -95,12 +109,14 @@ class Engine {
   private:
     void AdvanceTime();
     template <class F>
-    void ForEachSubsystem(F&& f);
+    void ForEachSubsystem(F&& f);  // each hook's time counts into its framePart()
+    void Enter(FramePart part);    // the time from now on counts into `part`
     void PaceFrame();
 
     EngineConfig config_;
     std::filesystem::path dataDir_;
     std::filesystem::path assetDir_;
+    bool dataWritable_ = true;
     ObjectStore store_;
     TimeState time_;
     SceneManager scenes_;
@@ -109,6 +125,13 @@ class Engine {
     std::unique_ptr<World> world_;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;
+    FrameTimes frameTimes_;      // the frame being run
+    FrameTimes lastFrameTimes_;  // the last one finished
+    std::chrono::steady_clock::time_point lapStart_;
+    FramePart part_ = FramePart::Other;  // what the time since lapStart_ counts into
+    bool timing_ = false;                // this frame is timed
+    bool frameTimesWanted_ = false;
+    std::unique_ptr<FrameTimeRecorder> recorder_;
 };
 
 // Adds the platform subsystems for this configuration (engine/platform_install.cpp).

@@ -1,11 +1,15 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <vector>
 
 #include "engine/storage/files.h"
+#include <unistd.h>
 
 namespace engine::log {
 namespace {
@@ -15,6 +19,8 @@ struct LogState {
     std::vector<std::pair<int, Listener>> listeners;
     int nextId = 1;
     std::ofstream file;
+    bool stamped = false;  // a run file: lines carry the seconds since its start
+    std::chrono::steady_clock::time_point runStart;
     bool quiet = false;
 };
 
@@ -34,6 +40,46 @@ const char* Prefix(Level level) {
     }
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// "[  12.345] ": wide enough that a long session's lines stay aligned.
+void WriteStamp(std::ofstream& file, double seconds) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "[%8.3f] ", seconds);
+    if (n > 0) file.write(buf, std::min<int>(n, sizeof buf - 1));
+}
+
+void CloseFile(LogState& s) {
+    if (!s.file.is_open()) return;
+    if (s.stamped) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "==== run ended after %.1f s ====\n",
+                      SecondsSince(s.runStart));
+        s.file << buf;
+    }
+    s.file.close();
+    s.stamped = false;
+}
+
+bool Rotate(const std::filesystem::path& path, int keptRuns) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    auto numbered = [&](int n) {
+        std::filesystem::path p = path;
+        p += "." + std::to_string(n);
+        return p;
+    };
+    if (keptRuns <= 0) return std::filesystem::remove(path, ec);
+    for (int n = keptRuns; n > 1; --n) {
+        const std::filesystem::path from = numbered(n - 1);
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, numbered(n), ec);
+    }
+    std::filesystem::rename(path, numbered(1), ec);
+    return !ec;
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view message) {
@@ -45,6 +91,7 @@ void Write(Level level, std::string_view message) {
             std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
                          message.data());
         if (s.file.is_open()) {
+            if (s.stamped) WriteStamp(s.file, SecondsSince(s.runStart));
             s.file << Prefix(level) << message << '\n';
             s.file.flush();
         }
@@ -83,11 +130,45 @@ void SetFile(const std::filesystem::path& path) {
     const bool openable = path.empty() || files::PrepareAppend(path);
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    CloseFile(s);
     if (path.empty() || !openable) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     s.file.open(path, std::ios::app);
+}
+
+bool StartRunFile(const std::filesystem::path& path, int keptRuns) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    CloseFile(s);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    // The new file first: where it cannot be made, the old logs stay where they are.
+    std::filesystem::path fresh = path;
+    fresh += ".new";
+    std::filesystem::remove(fresh, ec);  // a leftover of ours (a pipe there would block)
+    s.file.open(fresh, std::ios::trunc);
+    if (!s.file) return false;
+    bool placed = Rotate(path, keptRuns);
+    if (placed) {
+        std::filesystem::rename(fresh, path, ec);
+        placed = !ec;
+    }
+    if (!placed) {
+        s.file.close();
+        std::filesystem::remove(fresh, ec);
+        return false;
+    }
+    s.stamped = true;
+    s.runStart = std::chrono::steady_clock::now();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
+    s.file << "==== Dashfall run started " << date << " (pid " << ::getpid() << ") ====\n";
+    s.file.flush();
+    return true;
 }
 
 void SetQuiet(bool quiet) {

@@ -1,5 +1,7 @@
 // Diagnostic log: three levels, written to stderr and (once a data folder is known) to
 // "dashfall.log" there. Listeners see every line; the debug console and tests use them.
+// A run's log file opens with a line giving the date and process, stamps every line with
+// the seconds since then, and closes with a line giving the run's length.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,14 @@ void RemoveListener(int id);
 
 // Appends every later line to this file; an empty path closes the file.
 void SetFile(const std::filesystem::path& path);
+
+// Old runs' files kept beside the current one ("dashfall.log.1" is the previous run).
+inline constexpr int kKeptRuns = 5;
+// Starts a run's log file: earlier files move up one ("<path>.1" .. "<path>.<keptRuns>",
+// the oldest is dropped) and a fresh file begins. False (stderr only) when the file
+// cannot be made; nothing is moved then.
+bool StartRunFile(const std::filesystem::path& path, int keptRuns = kKeptRuns);
+
 // Silences stderr (tests that expect warnings keep their output readable).
 void SetQuiet(bool quiet);
 

@@ -1,6 +1,7 @@
 // A platform service plugged into the frame loop (input, physics, rendering, audio...).
 // Hooks run in the order the subsystems were added to the Engine.
 #pragma once
+#include "engine/core/frame_times.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ class Subsystem {
     // set and clear their SubsystemSlot here.
     virtual void OnInstalled() {}
     virtual void OnRemoved() {}
+
+    // The part of the frame readout its hooks' time counts into.
+    virtual FramePart framePart() const { return FramePart::Other; }
 };
 
 // A facade's typed pointer to the installed subsystem of its kind (the first one

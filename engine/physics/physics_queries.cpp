@@ -165,6 +165,7 @@ using physics_internal::ToGlm;
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, uint32_t layerMask,
                                                 QueryTriggerInteraction triggers) {
+    ++queryCounts_.rays;
     if (!physics_internal::ValidCast(origin, direction, maxDistance)) return std::nullopt;
     impl_->PrepareQuery();
     const glm::vec3 d = glm::normalize(direction);
@@ -183,6 +184,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
                                                  uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
+    ++queryCounts_.rays;
     if (!physics_internal::ValidCast(origin, direction, maxDistance)) return out;
     impl_->PrepareQuery();
     const glm::vec3 d = glm::normalize(direction);
@@ -207,6 +209,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
                                                    const glm::vec3& direction, float maxDistance,
                                                    uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
+    ++queryCounts_.sphereCasts;
     if (!physics_internal::ValidCast(origin, direction, maxDistance) || !(radius >= 0.f) ||
         !std::isfinite(radius))
         return std::nullopt;
@@ -237,6 +240,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                    std::vector<Collider*>& out, uint32_t layerMask,
                                    QueryTriggerInteraction triggers) {
+    ++queryCounts_.overlaps;
     impl_->PrepareQuery();
     return impl_->Overlap(center, radius, out, layerMask, impl_->HitsTriggers(triggers));
 }

@@ -47,6 +47,7 @@ class PhysicsWorld final : public Subsystem {
     static PhysicsWorld* Current();
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Physics; }
 
     // Settings -------------------------------------------------------------------------
     glm::vec3 gravity() const;                  // m/s², default (0, -9.81, 0)
@@ -104,6 +105,13 @@ class PhysicsWorld final : public Subsystem {
     // Diagnostics ----------------------------------------------------------------------
     int objectCount() const;   // Bullet collision objects in the world
     int contactCount() const;  // collider pairs touching after the last step
+    // Queries asked since the world was made (benchmarks replay the same load).
+    struct QueryCounts {
+        int64_t rays = 0;         // Raycast and RaycastAll
+        int64_t sphereCasts = 0;  // SphereCast
+        int64_t overlaps = 0;     // OverlapSphere
+    };
+    const QueryCounts& queryCounts() const { return queryCounts_; }
 
     // Subsystem hooks ------------------------------------------------------------------
     void FixedStep(float dt) override;
@@ -114,6 +122,7 @@ class PhysicsWorld final : public Subsystem {
   private:
     friend struct physics_internal::WorldImpl;
     std::unique_ptr<physics_internal::WorldImpl> impl_;
+    QueryCounts queryCounts_;
 };
 
 }  // namespace engine

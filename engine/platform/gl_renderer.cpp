@@ -129,16 +129,17 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
-    for (int linear = 0; linear < 2; ++linear)
+    // [filter][repeat], filter 0 nearest, 1 trilinear, 2 linear without mip levels.
+    static constexpr GLint kMin[] = {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR};
+    for (int filter = 0; filter < 3; ++filter)
         for (int repeat = 0; repeat < 2; ++repeat) {
             gl::Sampler s(gl::Gen(glGenSamplers));
-            glSamplerParameteri(s.id(), GL_TEXTURE_MIN_FILTER,
-                                linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-            glSamplerParameteri(s.id(), GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s.id(), GL_TEXTURE_MIN_FILTER, kMin[filter]);
+            glSamplerParameteri(s.id(), GL_TEXTURE_MAG_FILTER, filter ? GL_LINEAR : GL_NEAREST);
             const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glSamplerParameteri(s.id(), GL_TEXTURE_WRAP_S, wrap);
             glSamplerParameteri(s.id(), GL_TEXTURE_WRAP_T, wrap);
-            samplers_[static_cast<size_t>(linear * 2 + repeat)] = std::move(s);
+            samplers_[static_cast<size_t>(filter * 2 + repeat)] = std::move(s);
         }
 
     softDot_ = MakeSoftDot();
@@ -192,10 +193,12 @@ int GlRenderer::FindCover() {
     for (size_t i = quads.size(); i-- > 0;) {
         const Quad2D& q = quads[i];
         const auto& c = q.corners;
-        // Axis-aligned, bottom-left first, reaching every edge of the screen.
+        // Axis-aligned, bottom-left first, over every pixel centre of the screen (a UI
+        // backdrop's corners land on the edges only to within rounding).
+        constexpr float kSlack = 0.25f;  // pixels; centres are half a pixel in
         const bool covers = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
-                            c[1].x == c[2].x && c[0].x <= 0.f && c[0].y <= 0.f &&
-                            c[2].x >= size.x && c[2].y >= size.y;
+                            c[1].x == c[2].x && c[0].x <= kSlack && c[0].y <= kSlack &&
+                            c[2].x >= size.x - kSlack && c[2].y >= size.y - kSlack;
         if (covers && QuadOpaque(q)) return static_cast<int>(i);
     }
     return -1;
@@ -240,6 +243,7 @@ void GlRenderer::EndFrame() {
             log::Info("[render] screenshot saved to " + path.string());
         } else {
             log::Error("[render] cannot write screenshot " + path.string());
+            ++failedScreenshots_;
         }
     }
     screenshots_.clear();
@@ -361,8 +365,8 @@ void GlRenderer::DrawMesh(const MeshRenderer& renderer, const MeshPose& pose,
 void GlRenderer::BindTexture(const Image* image, bool repeat) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(image, frame_));
-    const bool linear = image && image->filterLinear;
-    glBindSampler(0, samplers_[static_cast<size_t>((linear ? 2 : 0) + (repeat ? 1 : 0))].id());
+    const int filter = !image || !image->filterLinear ? 0 : image->mipmaps ? 1 : 2;
+    glBindSampler(0, samplers_[static_cast<size_t>(filter * 2 + (repeat ? 1 : 0))].id());
 }
 
 void GlRenderer::AddDynamicDraw(size_t firstVertex, const Material* material,

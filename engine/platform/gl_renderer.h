@@ -107,7 +107,7 @@ class GlRenderer final : public Renderer {
     size_t dynamicCapacity_ = 0;  // vertices the GPU buffer holds
     gl::TextureCache textures_;
     ImagePtr softDot_;                     // default particle look
-    std::array<gl::Sampler, 4> samplers_;  // [linear][repeat]
+    std::array<gl::Sampler, 6> samplers_;  // [filter][repeat]
     glm::ivec2 targetSize_{0, 0};          // the back buffer's size this frame
     Image lastFrame_;                      // read before the swap when asked for
     bool lastFrameValid_ = false;

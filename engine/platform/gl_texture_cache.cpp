@@ -21,7 +21,8 @@ TextureCache::Entry& TextureCache::Fresh(const Image& image, int64_t frame) {
     Entry& e = entries_[&image];
     e.lastUsed = frame;
     if (!e.texture || e.pixels != image.pixels.data() || e.width != image.width ||
-        e.height != image.height || e.version != image.version || e.linear != image.filterLinear)
+        e.height != image.height || e.version != image.version || e.linear != image.filterLinear ||
+        e.mipmaps != image.mipmaps)
         Upload(image, e);
     return e;
 }
@@ -42,6 +43,7 @@ void TextureCache::Upload(const Image& image, Entry& e) {
     e.height = image.height;
     e.version = image.version;
     e.linear = image.filterLinear;
+    e.mipmaps = image.mipmaps;
     if (!e.texture) e.texture = Texture(Gen(glGenTextures));
     const size_t needed = static_cast<size_t>(std::max(image.width, 0)) *
                           static_cast<size_t>(std::max(image.height, 0)) * 4;
@@ -59,9 +61,11 @@ void TextureCache::Upload(const Image& image, Entry& e) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.pixels.data());
-    // Mip levels only for filtered images; the others must stay complete without them.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image.filterLinear ? 1000 : 0);
-    if (image.filterLinear) glGenerateMipmap(GL_TEXTURE_2D);
+    // Mip levels only for filtered images that want them; the others must stay complete
+    // without them.
+    const bool mips = image.filterLinear && image.mipmaps;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void TextureCache::Collect(int64_t frame, int64_t unusedFrames) {

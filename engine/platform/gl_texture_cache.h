@@ -31,6 +31,7 @@ class TextureCache {
         int width = 0, height = 0;
         uint64_t version = 0;
         bool linear = true;
+        bool mipmaps = true;
         bool usable = false;  // false: the image was malformed, drawn white
         bool opaque = false;  // every alpha byte is 255 (unusable: drawn opaque white)
         int64_t lastUsed = 0;

@@ -40,11 +40,39 @@ bool IsPointerEvent(Uint32 type) {
            type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION;
 }
 
+// What stands between us and a display, for the error that stops a windowed start.
+std::string DisplayProblem() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::string out = "cannot connect to";
+    if (x11 && *x11) out += std::string(" X display '") + x11 + "'";
+    if (wayland && *wayland)
+        out += std::string(x11 && *x11 ? " or" : "") + " Wayland display '" + wayland + "'";
+    return out;
+}
+
+// SDL drivers that draw nowhere a person can see; SDL falls back on them when no real
+// display answers. Asked for by name (SDL_VIDEODRIVER), they are taken as meant.
+bool IsInvisibleDriver(const char* driver) {
+    const std::string_view d = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return (d == "offscreen" || d == "dummy" || d == "evdev") && !(asked && *asked);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(Engine& engine) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::Error(std::string("[window] cannot start SDL video: ") + SDL_GetError());
+        log::Error("[window] no usable display: " + DisplayProblem() + " (SDL: " + SDL_GetError() +
+                   ")");
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); IsInvisibleDriver(driver)) {
+        log::Error("[window] no usable display: " + DisplayProblem() +
+                   " (SDL would draw into its invisible '" + driver + "' video driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -167,7 +195,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                 }
             break;
         default:
-            if (IsPointerEvent(event.type)) HandlePointerEvent(event);
+            if (IsPointerEvent(event.type)) {
+                HandlePointerEvent(event);
+            } else {
+                gamepad_.Handle(event, Input::Current());
+            }
             break;
     }
 }

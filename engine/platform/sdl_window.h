@@ -1,7 +1,8 @@
 // SDL2 window with an OpenGL 3.3 core context (through libepoxy). Its BeginFrame pumps
 // SDL events: the left mouse button and the first touch finger drive Input's primary
 // pointer (pixels, origin bottom-left); a few keys map to engine::Key; quit asks the
-// engine to stop; going to the background or minimising pauses the application.
+// engine to stop; going to the background or minimising pauses the application; the first
+// game controller feeds Input's gamepad.
 // Added before Input, so events pumped in a frame are read in that same frame.
 #pragma once
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/sdl_gamepad.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -64,6 +66,7 @@ class SdlWindow final : public Window {
     };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
+    SdlGamepad gamepad_;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@ class DebugOverlay : public Subsystem {
     static DebugOverlay* Current();
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Render; }
 
     // Returns an id for Remove. May be called from inside a callback (runs next frame).
     int Add(DrawCallback callback);

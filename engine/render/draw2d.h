@@ -22,6 +22,9 @@ class DrawList2D {
   public:
     void Clear() { quads_.clear(); }
     void Add(const Quad2D& q) { quads_.push_back(q); }
+    void Append(const DrawList2D& other) {
+        quads_.insert(quads_.end(), other.quads_.begin(), other.quads_.end());
+    }
     const std::vector<Quad2D>& quads() const { return quads_; }
 
   private:

@@ -16,6 +16,9 @@ struct Image {
     std::vector<uint8_t> pixels;  // RGBA8, rows top to bottom
     uint64_t version = 1;
     bool filterLinear = true;
+    // Filtered images only: smaller copies for drawing it shrunk. Off for images always
+    // drawn at about their own size (glyph atlases), which then upload faster.
+    bool mipmaps = true;
 
     static std::shared_ptr<Image> Solid(int w, int h, glm::vec4 colour);
     // PNG/JPG through stb_image; none (with a warning) when unreadable.

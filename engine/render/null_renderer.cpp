@@ -12,6 +12,7 @@ glm::ivec2 NullRenderer::screenSize() const {
 
 void NullRenderer::RequestScreenshot(const std::filesystem::path& path) {
     log::Warning("[render] no screenshot in headless mode: " + path.string() + " not written");
+    ++failedScreenshots_;
 }
 
 }  // namespace engine

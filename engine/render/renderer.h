@@ -53,6 +53,7 @@ class Renderer : public Subsystem {
     static Renderer* Current();
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Render; }
 
     // Screen-space quads drawn over the 3D scene this frame; cleared after each Render.
     DrawList2D& overlay() { return overlay_; }
@@ -68,6 +69,8 @@ class Renderer : public Subsystem {
     virtual bool drawsFrames() const = 0;
     // Saves the frame to a PNG once it is drawn (end of this frame). Failures are logged.
     virtual void RequestScreenshot(const std::filesystem::path& path) = 0;
+    // Requested screenshots that could not be saved so far (the app's exit code tells).
+    int failedScreenshots() const { return failedScreenshots_; }
     // The last drawn frame, rows top to bottom; empty (0 x 0) when nothing is drawn.
     // Frames are drawn straight to the window, so after the frame is shown this is exact
     // only for a frame read back at its end: one with a screenshot, or any while
@@ -82,6 +85,7 @@ class Renderer : public Subsystem {
     Sky sky_;
     bool keepLastFrame_ = false;
     RenderRegistry registry_;
+    int failedScreenshots_ = 0;
 };
 
 }  // namespace engine

@@ -137,6 +137,11 @@ bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text) {
     return true;
 }
 
+std::string AsideNote(const std::filesystem::path& aside) {
+    return aside.empty() ? "left where it is (it cannot be moved aside)"
+                         : "kept as " + aside.string();
+}
+
 std::filesystem::path MoveAside(const std::filesystem::path& path) {
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {

@@ -41,5 +41,8 @@ bool PrepareAppend(const std::filesystem::path& path);
 // before its rename; the file each belongs to still holds its previous content. Returns
 // how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& dir);
+// For log lines about a MoveAside: "kept as <aside>", or, when nothing was moved (a
+// read-only folder), that the file was left where it is.
+std::string AsideNote(const std::filesystem::path& aside);
 
 }  // namespace engine::files

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
 #include "engine/storage/value_text.h"
+#include "engine/storage/internal/prefs_snapshot.h"
 
 namespace engine {
 
@@ -166,31 +167,84 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::chrono::millis
         // Healthy as far as we know (locked by another process, say): never move it aside.
         log::Error("[prefs] preference store " + file_.string() + " cannot be used (" +
                    first.reason + "); preferences are not saved in this run");
+        saved_ = false;
         return;
     }
     // Keep the damaged file for inspection, start afresh.
     std::error_code ec;
-    if (std::filesystem::exists(file_, ec) || std::filesystem::is_symlink(file_, ec)) {
-        movedAside_ = files::MoveAside(file_);
-        // Its journal belongs to it; left behind it would be replayed into the fresh store.
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-            std::filesystem::path side = file_;
-            side += suffix;
-            if (!std::filesystem::exists(side, ec)) continue;
-            std::filesystem::path sideAside = movedAside_;
-            sideAside += suffix;
-            std::filesystem::rename(side, sideAside, ec);
-            if (ec) std::filesystem::remove(side, ec);
-        }
+    const bool present =
+        std::filesystem::exists(file_, ec) || std::filesystem::is_symlink(file_, ec);
+    if (!present) {
+        // Nothing there to move aside: the folder itself refuses a new store.
+        log::Error("[prefs] cannot create preference store " + file_.string() + " (" +
+                   first.reason + "); progress will not be saved");
+        saved_ = false;
+        OpenInMemory(false);
+        return;
+    }
+    movedAside_ = files::MoveAside(file_);
+    if (movedAside_.empty()) {
+        // Never start over on top of a file that is still there: it may be fine to a
+        // later run (or to a person) once whatever stood in the way is gone.
+        log::Warning("[prefs] preference store " + file_.string() + " was unreadable (" +
+                     first.reason +
+                     ") and cannot be moved aside; it is left as it is and this run starts from "
+                     "defaults; progress will not be saved");
+        saved_ = false;
+        OpenInMemory(false);
+        return;
+    }
+    // Its journal belongs to it; left behind it would be replayed into the fresh store.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path side = file_;
+        side += suffix;
+        if (!std::filesystem::exists(side, ec)) continue;
+        std::filesystem::path sideAside = movedAside_;
+        sideAside += suffix;
+        std::filesystem::rename(side, sideAside, ec);
+        if (ec) std::filesystem::remove(side, ec);
     }
     log::Warning("[prefs] preference store " + file_.string() + " was unreadable (" + first.reason +
                  "); moved aside to " + movedAside_.string() + " and started a fresh one");
     const OpenResult fresh = Open();
     if (fresh.status != OpenStatus::Ok) {
-        db_.reset();
         log::Error("[prefs] cannot create preference store " + file_.string() + ": " +
-                   fresh.reason);
+                   fresh.reason + "; progress will not be saved");
+        saved_ = false;
+        OpenInMemory(false);
     }
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, ReadOnly) : file_(std::move(file)) {
+    saved_ = false;
+    std::error_code ec;
+    if (std::filesystem::exists(file_, ec)) {
+        if (OpenInMemory(true)) {
+            log::Info("[prefs] read " + file_.string() + " without writing to it; changes last " +
+                      "for this run only");
+            return;
+        }
+        log::Warning("[prefs] preference store " + file_.string() +
+                     " cannot be read; it is left as it is and this run starts from defaults");
+    }
+    if (!OpenInMemory(false)) log::Error("[prefs] cannot start a preference store in memory");
+}
+
+bool PreferenceStore::OpenInMemory(bool copyFile) {
+    db_ = std::make_unique<Db>();
+    std::string problem;
+    db_->handle =
+        copyFile ? prefs_snapshot::OpenCopy(file_, &problem) : prefs_snapshot::OpenEmpty(&problem);
+    int code = SQLITE_OK;
+    if (db_->handle && QuickCheck(db_->handle, code) == "ok" && code == SQLITE_OK &&
+        Exec(db_->handle,
+             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+             "type INTEGER NOT NULL, value TEXT NOT NULL)") &&
+        ShapeProblem(db_->handle, code).empty() && code == SQLITE_OK)
+        return true;
+    if (!problem.empty()) log::Warning("[prefs] " + file_.string() + ": " + problem);
+    db_ = std::make_unique<Db>();
+    return false;
 }
 
 PreferenceStore::~PreferenceStore() = default;

@@ -7,15 +7,17 @@
 // its quick integrity check, or has a prefs table of another shape) is moved aside (kept
 // for inspection) with a warning naming the reason and a fresh one is started. One that is
 // only locked by another process is waited for, and never moved aside.
+// A store that cannot be saved (the folder is read-only, or a damaged file cannot be
+// moved aside) reads what the file holds and keeps this run's changes in memory only.
 //
 // The in-memory twin (file kInMemory, or EngineConfig::inMemoryPreferences) behaves the
 // same and touches no disk: for tests and simulated runs.
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,10 @@ class PreferenceStore final : public Subsystem {
     // `lockWait`: how long to wait for a store another process holds locked.
     explicit PreferenceStore(std::filesystem::path file,
                              std::chrono::milliseconds lockWait = std::chrono::seconds(5));
+    // For a folder that cannot be written: reads the saved store without writing anything
+    // beside it; this run's changes are kept in memory only.
+    struct ReadOnly {};
+    PreferenceStore(std::filesystem::path file, ReadOnly);
     ~PreferenceStore() override;
     void OnInstalled() override;  // sets the slot PlayerPrefs reads
     void OnRemoved() override;
@@ -53,6 +59,8 @@ class PreferenceStore final : public Subsystem {
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged database was moved at open (empty when it was fine).
     const std::filesystem::path& movedAside() const { return movedAside_; }
+    // Whether writes reach the file (false: they last for this run only).
+    bool saved() const { return saved_; }
 
     struct Db;  // the SQLite connection; opaque outside the backend
 
@@ -65,6 +73,7 @@ class PreferenceStore final : public Subsystem {
     };
     OpenResult Open();
     std::optional<std::string> Read(std::string_view key) const;
+    bool OpenInMemory(bool copyFile);  // an unsaved store: empty, or a copy of the file
     void Write(std::string_view key, Type type, std::string_view value);
     void WarnUnreadable(std::string_view key, std::string_view text, std::string_view expected,
                         std::string_view fallback) const;
@@ -72,6 +81,7 @@ class PreferenceStore final : public Subsystem {
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
     std::chrono::milliseconds lockWait_;
+    bool saved_ = true;
     std::unique_ptr<Db> db_;
     int depth_ = 0;  // open transaction scopes
     // Keys whose unreadable value was reported, with what it was read as.

@@ -3,12 +3,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/install_paths.h"
 
 namespace engine::resources {
 
 std::filesystem::path Root() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->assetDir() : std::filesystem::path(DASHFALL_ASSET_DIR);
+    if (Engine* e = Engine::TryCurrent()) return e->assetDir();
+    static const std::filesystem::path found =
+        install::FindAssetDir().value_or(std::filesystem::path());
+    return found;
 }
 
 std::optional<std::filesystem::path> Locate(std::string_view path) {

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_key.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -46,6 +47,19 @@ glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screen) const {
 glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 local) const {
     const glm::vec2 screen = UiScreenSize();
     return local * ScaleFactorFor(screen) + screen * 0.5f;
+}
+
+void Canvas::AddLayoutKey(UiKey& key) const {
+    key.Add(sortingOrder);
+    key.Add(static_cast<int>(scaleMode));
+    key.Add(referenceResolution);
+    key.Add(matchWidthOrHeight);
+    key.Add(constantScaleFactor);
+    key.Add(acceptsPointer);
+}
+
+RectTransform* Canvas::rect() const {
+    return rect_.Get(*this);
 }
 
 void Canvas::Awake() {

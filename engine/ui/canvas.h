@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct UiKey;
+
 class Canvas final : public Component {
   public:
     enum class ScaleMode {
@@ -35,6 +37,7 @@ class Canvas final : public Component {
     glm::vec2 size() const;              // the canvas rectangle, canvas units
     bool isRootCanvas() const;           // no canvas above it
     RectTransform::Frame frame() const;  // the full-screen frame of a root canvas
+    RectTransform* rect() const;         // its own RectTransform, kept rather than searched
     // Screen pixels <-> canvas units relative to the canvas centre (its pivot).
     glm::vec2 ScreenToCanvasPoint(glm::vec2 screen) const;
     glm::vec2 CanvasToScreenPoint(glm::vec2 local) const;
@@ -46,12 +49,18 @@ class Canvas final : public Component {
 
     // UI system: order of enabling, the tie-breaker between equal sorting orders.
     uint64_t enableSequence() const { return enableSequence_; }
+    void AddLayoutKey(UiKey& key) const;  // its settings
 
   private:
     friend class UiSystem;
     // Takes the screen size so callers needing both read it once.
     float ScaleFactorFor(glm::vec2 screen) const;
     uint64_t enableSequence_ = 0;
+    OwnRect rect_;
+    // UI system: the keys this canvas was last laid out and drawn from (0: never).
+    uint64_t builtLayoutKey_ = 0;
+    uint64_t builtDrawKey_ = 0;
+    uint64_t scannedDrawKey_ = 0;  // as this frame's check found it
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_key.h"
 
 namespace engine {
 
@@ -14,6 +15,13 @@ CanvasGroup::State CanvasGroup::Accumulate(const GameObject& object) {
         if (g->CombineInto(s)) return s;
     }
     return s;
+}
+
+void CanvasGroup::AddLayoutKey(UiKey& key) const {
+    key.Add(alpha);
+    key.Add(interactable);
+    key.Add(blocksRaycasts);
+    key.Add(ignoreParentGroups);
 }
 
 bool CanvasGroup::CombineInto(State& s) const {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+struct UiKey;
 
 class CanvasGroup final : public Component {
   public:
@@ -30,6 +31,7 @@ class CanvasGroup final : public Component {
     // Folds this group's alpha and flags into `s` (multiply and AND, so either walking
     // direction works). True when the groups above this one must be ignored.
     bool CombineInto(State& s) const;
+    void AddLayoutKey(UiKey& key) const;  // its settings
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct UiKey;
+
 class ContentSizeFitter final : public Component {
   public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
@@ -18,6 +20,10 @@ class ContentSizeFitter final : public Component {
     void Awake() override { RequireRectTransform(gameObject()); }
     // UI pass: applies the fit along axis 0 (x) or 1 (y).
     void SetLayout(int axis);
+    void AddLayoutKey(UiKey& key) const;  // its settings
+
+  private:
+    OwnRect rect_;
 };
 
 }  // namespace engine

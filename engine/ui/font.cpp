@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/install_paths.h"
+#include "engine/storage/resources.h"
 
 // Private copy: Dear ImGui links its own stb_truetype, built against the real rect packer.
 #define STBTT_STATIC
@@ -21,8 +24,23 @@
 
 namespace engine {
 namespace {
-constexpr int kFirstAtlasSize = 256;
 constexpr int kMaxAtlasSize = 4096;
+
+// A first atlas about big enough for the printable ASCII range at `pixelSize`, so that a
+// screen's texts rarely make it grow (each growth copies it and moves every glyph's
+// texture coordinates).
+int FirstAtlasSize(int pixelSize) {
+    int side = 128;
+    while (side < pixelSize * 13 / 2 && side < kMaxAtlasSize) side *= 2;
+    return side;
+}
+
+// White everywhere with no coverage yet: glyphs write only the alpha bytes.
+void FillBlank(std::vector<uint8_t>& pixels, size_t texels) {
+    pixels.resize(texels * 4);
+    const uint8_t blank[4] = {255, 255, 255, 0};
+    for (size_t i = 0; i < texels; ++i) std::memcpy(&pixels[i * 4], blank, 4);
+}
 }  // namespace
 
 struct FontFace::Impl {
@@ -48,7 +66,8 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(bytes->begin(), bytes->end());
+    impl->data.assign(reinterpret_cast<const unsigned char*>(bytes->data()),
+                      reinterpret_cast<const unsigned char*>(bytes->data()) + bytes->size());
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         log::Warning("[ui] '" + path.string() + "' is not a TrueType font; text is not drawn");
@@ -58,6 +77,7 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path) {
     impl->unitsPerEm = 1.f / stbtt_ScaleForMappingEmToPixels(&impl->info, 1.f);
     std::unique_ptr<FontFace> face(new FontFace());
     face->name_ = path.filename().string();
+    face->path_ = path;
     face->impl_ = std::move(impl);
     return face;
 }
@@ -93,11 +113,11 @@ FontFace::SizedAtlas& FontFace::AtlasFor(int pixelSize) {
     if (it != atlases_.end()) return it->second;
     SizedAtlas& a = atlases_[pixelSize];
     a.scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
-    a.image.width = a.image.height = kFirstAtlasSize;
-    a.image.pixels.assign(static_cast<size_t>(kFirstAtlasSize) * kFirstAtlasSize * 4, 255);
-    for (size_t i = 3; i < a.image.pixels.size(); i += 4) a.image.pixels[i] = 0;
-    // Most UI text is ASCII: bake it at once so that first frames upload one texture.
-    for (char32_t cp = 32; cp < 127; ++cp) Glyph(GlyphIndex(cp), pixelSize);
+    const int side = FirstAtlasSize(pixelSize);
+    a.image.width = a.image.height = side;
+    a.image.mipmaps = false;  // rasterised for the size it is drawn at
+    FillBlank(a.image.pixels, static_cast<size_t>(side) * static_cast<size_t>(side));
+    // Glyphs are baked as texts first use them: a screen pays for its own glyphs only.
     return a;
 }
 
@@ -121,8 +141,8 @@ bool FontFace::Place(SizedAtlas& a, glm::ivec2 size, glm::ivec2& pos) {
         const int newW = a.image.height > a.image.width ? a.image.width * 2 : a.image.width;
         const int newH = a.image.height > a.image.width ? a.image.height : a.image.height * 2;
         if (newW > kMaxAtlasSize || newH > kMaxAtlasSize) return false;
-        std::vector<uint8_t> grown(static_cast<size_t>(newW) * newH * 4, 255);
-        for (size_t i = 3; i < grown.size(); i += 4) grown[i] = 0;
+        std::vector<uint8_t> grown;
+        FillBlank(grown, static_cast<size_t>(newW) * static_cast<size_t>(newH));
         for (int y = 0; y < a.image.height; ++y)
             std::copy_n(&a.image.pixels[static_cast<size_t>(y) * a.image.width * 4],
                         a.image.width * 4, &grown[static_cast<size_t>(y) * newW * 4]);
@@ -168,14 +188,41 @@ const AtlasGlyph& FontFace::Glyph(int glyph, int pixelSize) {
 
 // Library -----------------------------------------------------------------------------
 
-FontLibrary::FontLibrary(std::filesystem::path fontDir) : dir_(std::move(fontDir)) {}
+FontLibrary::FontLibrary() : FontLibrary(DefaultDirs()) {}
+
+std::vector<std::filesystem::path> FontLibrary::DefaultDirs() {
+    return {resources::Root() / "fonts", install::SystemFontDir()};
+}
+
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> fontDirs)
+    : dirs_(std::move(fontDirs)) {}
+void FontLibrary::Preload() {
+    Face(FontStyle::Regular);
+    Face(FontStyle::Bold);
+}
+
+void FontLibrary::Bake(std::string_view text, FontStyle style, int pixelSize) {
+    FontFace* face = Face(style);
+    if (!face) return;
+    for (unsigned char c : text)
+        if (c >= 32 && c < 127) face->Glyph(face->GlyphIndex(c), pixelSize);
+}
 FontLibrary::~FontLibrary() = default;
 
 FontFace* FontLibrary::Face(FontStyle style) {
     const int i = style == FontStyle::Bold ? 1 : 0;
     if (!tried_[i]) {
         tried_[i] = true;
-        faces_[i] = FontFace::Load(dir_ / (i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
+        const char* file = i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+        std::filesystem::path path = dirs_.empty() ? file : dirs_.front() / file;
+        std::error_code ec;
+        for (const auto& dir : dirs_)
+            if (std::filesystem::is_regular_file(dir / file, ec)) {
+                path = dir / file;
+                break;
+            }
+        faces_[i] = FontFace::Load(path);
+        if (faces_[i]) log::Info("[ui] font " + path.string());
     }
     if (!faces_[i] && i == 1) return Face(FontStyle::Regular);
     return faces_[i].get();

@@ -1,5 +1,6 @@
 // Fonts: TrueType faces rasterised with stb_truetype into one glyph atlas Image per face
-// and pixel size. Glyphs are added to an atlas on first use; a full atlas doubles in size
+// and pixel size. Glyphs are added to an atlas on first use (or ahead with
+// FontLibrary::Bake); a full atlas doubles in size
 // (which bumps FontLibrary::generation(), as atlas coordinates change). Sizes are em
 // sizes: a font size of 36 maps the font's em square to 36 units.
 #pragma once
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,7 @@ class FontFace {
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& name() const { return name_; }  // the file name
+    const std::filesystem::path& path() const { return path_; }
 
     // Metrics for an em size, in the same units (ascent > 0, descent < 0).
     float Ascent(float em) const;
@@ -58,6 +61,7 @@ class FontFace {
     bool Place(SizedAtlas& a, glm::ivec2 size, glm::ivec2& pos);
 
     std::string name_;
+    std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;
     std::map<int, SizedAtlas> atlases_;
     std::vector<uint8_t> scratch_;  // one glyph's coverage while rasterising
@@ -69,12 +73,22 @@ enum class FontStyle { Regular, Bold };
 // The UI's fonts (DejaVu Sans regular and bold), loaded on first use and owned here.
 class FontLibrary {
   public:
-    // Fonts are read from `fontDir` on first use.
-    explicit FontLibrary(std::filesystem::path fontDir = DASHFALL_FONT_DIR);
+    // The fonts shipped in the assets ("fonts/"), else the system's DejaVu folder.
+    FontLibrary();
+    static std::vector<std::filesystem::path> DefaultDirs();
+    // Each font is read from the first of `fontDirs` that has its file, on first use.
+    explicit FontLibrary(std::vector<std::filesystem::path> fontDirs);
+    explicit FontLibrary(std::filesystem::path fontDir)
+        : FontLibrary(std::vector<std::filesystem::path>{std::move(fontDir)}) {}
     ~FontLibrary();
 
     // Null when the font file is missing (warned once); bold falls back to regular.
     FontFace* Face(FontStyle style);
+    // Reads both faces now rather than on the first frame that shows text (at boot).
+    void Preload();
+    // Rasterises the ASCII glyphs of `text` at `pixelSize` now, e.g. while a screen is
+    // built, so that its first frame does not (other characters are baked on first use).
+    void Bake(std::string_view text, FontStyle style, int pixelSize);
     // Changes whenever any atlas was repacked; cached atlas coordinates are then stale.
     uint64_t generation() const;
 
@@ -83,7 +97,7 @@ class FontLibrary {
     static int PixelBucket(float pixels);
 
   private:
-    std::filesystem::path dir_;
+    std::vector<std::filesystem::path> dirs_;
     std::unique_ptr<FontFace> faces_[2];
     bool tried_[2] = {false, false};
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_key.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,7 @@ float ClampTo(float v, float lo, float hi) {  // lo wins when lo > hi
 
 template <class Fn>
 void LinearLayoutGroup::ForEachChild(bool reverse, Fn fn) const {
-    const auto* self = gameObject().GetComponent<RectTransform>();
+    const RectTransform* self = rect_.Get(*this);
     if (!self) return;
     const auto& kids = transform().children();
     const size_t n = kids.size();
@@ -29,6 +30,22 @@ void LinearLayoutGroup::ForEachChild(bool reverse, Fn fn) const {
         if (!rt || layout::IgnoresLayout(*rt)) continue;
         fn(*rt);
     }
+}
+
+void LinearLayoutGroup::AddLayoutKey(UiKey& key) const {
+    key.Add(padding.left);
+    key.Add(padding.right);
+    key.Add(padding.top);
+    key.Add(padding.bottom);
+    key.Add(spacing);
+    key.Add(static_cast<int>(childAlignment));
+    key.Add(reverseArrangement);
+    key.Add(childControlWidth);
+    key.Add(childControlHeight);
+    key.Add(childForceExpandWidth);
+    key.Add(childForceExpandHeight);
+    key.Add(childScaleWidth);
+    key.Add(childScaleHeight);
 }
 
 float LinearLayoutGroup::Alignment(int axis) const {
@@ -91,7 +108,7 @@ float LinearLayoutGroup::StartOffset(int axis, float requiredWithoutPadding, flo
 }
 
 void LinearLayoutGroup::SetLayout(int axis) {
-    auto* self = gameObject().GetComponent<RectTransform>();
+    RectTransform* self = rect_.Get(*this);
     if (!self) return;
     const float size = self->rect().size[axis];
     const bool control = axis == 0 ? childControlWidth : childControlHeight;

@@ -14,6 +14,7 @@
 namespace engine {
 
 class RectTransform;
+struct UiKey;
 
 class LinearLayoutGroup : public Component, public LayoutSource {
   public:
@@ -33,6 +34,10 @@ class LinearLayoutGroup : public Component, public LayoutSource {
 
     // UI pass: sizes and places the children along axis 0 (x) or 1 (y).
     void SetLayout(int axis);
+
+    // Its settings, for the UI system's change check (the children are hashed apart).
+    void AddLayoutKey(UiKey& key) const;
+    void AddSizeKey(UiKey&) const override {}
 
     float minSize(int axis) const override { return Calc(axis).min; }
     float preferredSize(int axis) const override { return Calc(axis).preferred; }
@@ -56,6 +61,7 @@ class LinearLayoutGroup : public Component, public LayoutSource {
     float Alignment(int axis) const;
 
     bool vertical_;
+    OwnRect rect_;
 };
 
 class VerticalLayoutGroup final : public LinearLayoutGroup {

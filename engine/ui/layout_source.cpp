@@ -5,6 +5,21 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_key.h"
+
+namespace engine {
+
+void LayoutSource::AddSizeKey(UiKey& key) const {
+    for (int axis = 0; axis < 2; ++axis) {
+        key.Add(minSize(axis));
+        key.Add(preferredSize(axis));
+        key.Add(flexibleSize(axis));
+    }
+    key.Add(layoutPriority());
+    key.Add(ignoresLayout());
+}
+
+}  // namespace engine
 
 namespace engine::layout {
 namespace {

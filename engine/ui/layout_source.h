@@ -8,6 +8,7 @@
 namespace engine {
 
 class RectTransform;
+struct UiKey;
 
 class LayoutSource {
   public:
@@ -18,6 +19,9 @@ class LayoutSource {
     virtual int layoutPriority() const { return 0; }
     // True leaves the element out of its parent's layout group.
     virtual bool ignoresLayout() const { return false; }
+    // UI pass, every frame: folds in what the sizes above depend on (by default the sizes
+    // themselves). Sources whose inputs the UI system hashes elsewhere add nothing.
+    virtual void AddSizeKey(UiKey& key) const;
 };
 
 namespace layout {

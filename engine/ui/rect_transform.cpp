@@ -14,6 +14,7 @@
 #include "engine/ui/layout_source.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_key.h"
 
 namespace engine {
 namespace {
@@ -340,6 +341,21 @@ void RectTransform::SetLayoutAxis(int axis, float inset, float size, float scale
     anchorMin_[axis] = anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
     anchoredPosition_[axis] = pos;  // the UI pass resolves (and writes the Transform) next
+}
+
+void RectTransform::AddLayoutKey(UiKey& key) const {
+    key.Add(anchorMin_);
+    key.Add(anchorMax_);
+    key.Add(pivot_);
+    key.Add(sizeDelta_);
+    key.Add(anchoredPosition_);
+}
+
+RectTransform* OwnRect::Get(const Component& owner) const {
+    if (RectTransform* r = rect_.Get()) return r;
+    RectTransform* r = owner.gameObject().GetComponent<RectTransform>();
+    rect_ = r;
+    return r;
 }
 
 // Creation ----------------------------------------------------------------------------

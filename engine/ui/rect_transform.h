@@ -36,6 +36,7 @@ class RectMask2D;
 class UiGraphic;
 class UiSelectable;
 class World;
+struct UiKey;
 
 class RectTransform final : public Component {
   public:
@@ -118,6 +119,9 @@ class RectTransform final : public Component {
     // Layout groups: anchors axis 0 (x) to the parent's left edge or axis 1 (y) to its top
     // edge and places the element `inset` units inside it, `size` long, drawn at `scale`.
     void SetLayoutAxis(int axis, float inset, float size, float scale);
+    // UI system's change check: the layout values as stored (a direct write of the
+    // Transform shows in the Transform's own values).
+    void AddLayoutKey(UiKey& key) const;
 
   private:
     glm::vec2 AnchorPoint(const Frame& parent) const;
@@ -142,6 +146,16 @@ class RectTransform final : public Component {
         Handle<RectTransform> rect;
     };
     mutable std::vector<ChildEntry> childRects_;
+};
+
+// A UI component's own RectTransform, kept as a handle so that the per-frame passes do not
+// search the object's components; looked up again only when it went (null if none).
+class OwnRect {
+  public:
+    RectTransform* Get(const Component& owner) const;
+
+  private:
+    mutable Handle<RectTransform> rect_;
 };
 
 // Creates a UI object (GameObject + RectTransform) under `parent` (local values kept).

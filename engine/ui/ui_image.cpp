@@ -4,7 +4,31 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
+#include "engine/ui/ui_key.h"
+
 namespace engine {
+
+void UiImage::AddLayoutKey(UiKey& key) const {
+    key.Add(SpriteSize());
+}
+
+void UiImage::AddDrawKey(UiKey& key) const {
+    AddBaseDrawKey(key);
+    key.Add(sprite.get());
+    key.Add(spriteRect.has_value());
+    if (spriteRect) {
+        key.Add(spriteRect->x);
+        key.Add(spriteRect->y);
+        key.Add(spriteRect->width);
+        key.Add(spriteRect->height);
+    }
+    key.Add(static_cast<int>(type));
+    key.Add(static_cast<int>(fillMethod));
+    key.Add(fillOrigin);
+    key.Add(fillAmount);
+    key.Add(fillClockwise);
+    key.Add(preserveAspect);
+}
 namespace {
 
 struct UvMap {

@@ -38,6 +38,9 @@ class UiImage final : public UiGraphic, public LayoutSource {
 
     void Populate(const UiDrawContext& ctx) override;
     float preferredSize(int axis) const override;  // the sprite's pixel size, else 0
+    void AddLayoutKey(UiKey& key) const override;
+    void AddDrawKey(UiKey& key) const override;
+    void AddSizeKey(UiKey&) const override {}  // in AddLayoutKey
 
     // Quads of a (filled) image in local units; uv (0,0) is the image's top-left.
     struct LocalQuad {

@@ -14,6 +14,7 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_key.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,9 @@ void AddClipped(const Quad2D& q, const UiRect& clip, DrawList2D& out) {
 
 }  // namespace
 
-UiSystem::UiSystem() : fonts_(std::make_unique<FontLibrary>()) {}
+UiSystem::UiSystem() : fonts_(std::make_unique<FontLibrary>()) {
+    fonts_->Preload();  // shared by every screen: read at boot, not on a first frame
+}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Current() {
@@ -92,6 +95,11 @@ void UiSystem::OnInstalled() {
 
 void UiSystem::OnRemoved() {
     SubsystemSlot<UiSystem>::Remove(this);
+}
+
+DragHandler* UiSystem::LiveDrag() const {
+    const Component* c = dragTarget_.Get();
+    return c && c->isActiveAndEnabled() ? dragHandler_ : nullptr;
 }
 
 Input* UiSystem::input() const {
@@ -154,9 +162,10 @@ void UiSystem::CollectLayout(Transform& t, const RectTransform* rt) {
     if (!t.gameObject().activeSelf()) return;
     if (rt) {
         const RectTransform::Parts& parts = rt->parts();
-        if (parts.fitter && parts.fitter->enabled()) layoutControllers_.push_back(parts.fitter);
+        if (parts.fitter && parts.fitter->enabled())
+            layoutControllers_.push_back({parts.fitter, nullptr});
         if (parts.layoutGroup && parts.layoutGroup->enabled())
-            layoutControllers_.push_back(parts.layoutGroup);
+            layoutControllers_.push_back({nullptr, parts.layoutGroup});
     }
     const auto& kids = t.children();
     for (size_t i = 0; i < kids.size(); ++i)
@@ -164,32 +173,134 @@ void UiSystem::CollectLayout(Transform& t, const RectTransform* rt) {
                       rt ? rt->ChildRect(i) : kids[i]->gameObject().GetComponent<RectTransform>());
 }
 
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+    layoutControllers_.clear();
+    CollectLayout(canvas.transform(), canvas.rect());
+    // Widths first: wrapped text needs its width before it knows its height.
+    for (int axis = 0; axis < 2; ++axis)
+        for (const LayoutController& c : layoutControllers_) {
+            if (c.fitter)
+                c.fitter->SetLayout(axis);
+            else
+                c.group->SetLayout(axis);
+        }
+    ++work_.layoutPasses;
+}
+
 void UiSystem::UpdateLayout() {
     FitCanvases();
-    layoutControllers_.clear();
     for (Canvas* c : canvases_)
-        if (c->isRootCanvas())
-            CollectLayout(c->transform(), c->gameObject().GetComponent<RectTransform>());
-    // Widths first: wrapped text needs its width before it knows its height.
-    for (int axis = 0; axis < 2; ++axis) {
-        for (Component* c : layoutControllers_) {
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(c))
-                f->SetLayout(axis);
-            else if (auto* g = dynamic_cast<LinearLayoutGroup*>(c))
-                g->SetLayout(axis);
-        }
+        if (c->isRootCanvas()) LayoutCanvas(*c);
+}
+
+// Change check -----------------------------------------------------------------------
+
+uint64_t UiSystem::CanvasListKey() {
+    UiKey key;
+    key.Add(screenSize());
+    for (const Canvas* c : canvases_) {
+        key.Add(c);
+        key.Add(c->isRootCanvas());
     }
+    return key.value();
+}
+
+void UiSystem::ScanNode(Transform& t, const RectTransform* rt, UiKey& layout, UiKey& draw) {
+    const GameObject& go = t.gameObject();
+    layout.Add(&t);
+    layout.Add(go.activeSelf());
+    if (!go.activeSelf()) return;
+    layout.Add(t.localPosition());
+    layout.Add(t.localRotation());
+    layout.Add(t.localScale());
+    if (rt) {
+        rt->AddLayoutKey(layout);
+        const RectTransform::Parts& p = rt->parts();
+        // Which parts there are shows in the pointers; whether each is on in one word.
+        uint64_t enabled = 0;
+        const auto part = [&](const Component* c) {
+            if (!c) return;
+            layout.Add(c);
+            enabled = enabled << 1 | (c->enabled() ? 1u : 0u);
+        };
+        part(p.canvas);
+        if (p.canvas) p.canvas->AddLayoutKey(layout);
+        part(p.group);
+        if (p.group) p.group->AddLayoutKey(layout);
+        part(p.mask);
+        part(p.selectable);
+        part(p.layoutGroup);
+        if (p.layoutGroup) p.layoutGroup->AddLayoutKey(layout);
+        part(p.fitter);
+        if (p.fitter) p.fitter->AddLayoutKey(layout);
+        for (int i = 0; i < p.layoutSourceCount; ++i) {
+            part(p.layoutOwners[static_cast<size_t>(i)]);
+            p.layoutSources[static_cast<size_t>(i)]->AddSizeKey(layout);
+        }
+        part(p.graphic);
+        if (p.graphic) {
+            p.graphic->AddLayoutKey(layout);
+            p.graphic->AddDrawKey(draw);
+        }
+        layout.Add(enabled);
+    }
+    const auto& kids = t.children();
+    layout.Add(static_cast<uint64_t>(kids.size()));
+    for (size_t i = 0; i < kids.size(); ++i)
+        ScanNode(*kids[i],
+                 rt ? rt->ChildRect(i) : kids[i]->gameObject().GetComponent<RectTransform>(),
+                 layout, draw);
+}
+
+void UiSystem::ScanCanvas(Canvas& canvas, uint64_t& layoutKey, uint64_t& drawKey) {
+    UiKey layout, draw;
+    ScanNode(canvas.transform(), canvas.rect(), layout, draw);
+    // Never 0, which stands for "not built yet".
+    layoutKey = layout.value() | 1;
+    drawKey = draw.value() | 1;
+}
+
+bool UiSystem::Refresh(bool refreshVisuals) {
+    SortCanvases();
+    const uint64_t listKey = CanvasListKey();
+    const bool allChanged = listKey != builtListKey_;
+    dirtyCanvases_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->isRootCanvas()) continue;
+        uint64_t layoutKey;
+        ScanCanvas(*c, layoutKey, c->scannedDrawKey_);
+        if (allChanged || layoutKey != c->builtLayoutKey_) dirtyCanvases_.push_back(c);
+    }
+    if (dirtyCanvases_.empty() && !allChanged) return false;
+    FitCanvases();
+    for (Canvas* c : dirtyCanvases_) LayoutCanvas(*c);
+    refreshVisuals_ = refreshVisuals;
+    Collect();
+    refreshVisuals_ = false;
+    // Keys as the pass left things: resolving writes Transforms, which is no change.
+    for (Canvas* c : canvases_)
+        if (c->isRootCanvas()) ScanCanvas(*c, c->builtLayoutKey_, c->scannedDrawKey_);
+    builtListKey_ = listKey;
+    canvasQuadsValid_ = false;
+    return true;
+}
+
+void UiSystem::RefreshSelectables() {
+    for (const SelectableSeen& s : selectables_)
+        if (UiSelectable* control = s.control.Get(); control && control->isActiveAndEnabled())
+            control->RefreshVisuals(s.groupsInteractable, IsPressing(*control));
 }
 
 // Collection -----------------------------------------------------------------------------
 
 void UiSystem::Collect() {
     items_.clear();
+    selectables_.clear();
+    ++work_.collects;
     SortCanvases();
     for (Canvas* c : canvases_) {
         if (!c->isRootCanvas()) continue;
-        const RectTransform* rt = c->gameObject().GetComponent<RectTransform>();
-        Visit(c->transform(), rt, c->frame(), CanvasGroup::State{}, Clip{}, *c);
+        Visit(c->transform(), c->rect(), c->frame(), CanvasGroup::State{}, Clip{}, *c);
     }
 }
 
@@ -225,8 +336,11 @@ void UiSystem::Visit(Transform& t, const RectTransform* rt, const RectTransform:
         clip.rect = clip.on ? Intersect(clip.rect, box) : box;
         clip.on = true;
     }
-    if (refreshVisuals_ && parts.selectable && parts.selectable->enabled())
-        parts.selectable->RefreshVisuals(group.interactable, IsPressing(*parts.selectable));
+    if (parts.selectable && parts.selectable->enabled()) {
+        selectables_.push_back({Handle<UiSelectable>(parts.selectable), group.interactable});
+        if (refreshVisuals_)
+            parts.selectable->RefreshVisuals(group.interactable, IsPressing(*parts.selectable));
+    }
     if (UiGraphic* g = parts.graphic; g && g->enabled())
         items_.push_back({g, f, group.alpha, canvas.acceptsPointer && group.blocksRaycasts, clip.on,
                           clip.rect, canvas.sortingOrder});
@@ -262,6 +376,9 @@ void UiSystem::EndPress() {
     pressActive_ = dragging_ = pressInside_ = false;
     pressTarget_.Reset();
     dragTarget_.Reset();
+    dragHandler_ = nullptr;
+    heldTop_.Reset();
+    heldUnder_.Reset();
 }
 
 void UiSystem::RoutePointer() {
@@ -287,18 +404,26 @@ void UiSystem::RoutePointer() {
         if (!press) press = FindHandler<PointerClickHandler>(top);
         pressTarget_ = press;
         dragTarget_ = FindHandler<DragHandler>(top);
+        dragHandler_ = dynamic_cast<DragHandler*>(dragTarget_.Get());
         pressInside_ = press != nullptr;
         if (auto* h = dynamic_cast<PointerDownHandler*>(press)) h->OnPointerDown(e);
-        if (auto* d = Live<DragHandler>(dragTarget_)) d->OnInitializePotentialDrag(e);
+        if (auto* d = LiveDrag()) d->OnInitializePotentialDrag(e);
     } else if (pressActive_) {
+        // While the pointer stays on one object its handler is looked up once, not every
+        // frame of the press.
+        Component* under = heldUnder_.Get();
+        if (top != heldTop_.Get() || !under || !under->isActiveAndEnabled()) {
+            under = FindHandler<PointerDownHandler>(top);
+            if (!under) under = FindHandler<PointerClickHandler>(top);
+            heldTop_ = top;
+            heldUnder_ = under;
+        }
         Component* press = pressTarget_.Get();
-        Component* under = FindHandler<PointerDownHandler>(top);
-        if (!under) under = FindHandler<PointerClickHandler>(top);
         pressInside_ = press && under == press;
     }
     if (!pressActive_) return;
 
-    if (auto* drag = Live<DragHandler>(dragTarget_)) {
+    if (auto* drag = LiveDrag()) {
         bool moved = e.delta != glm::vec2(0.f);
         if (!dragging_ && glm::distance(pos, pressPosition_) >= dragThreshold) {
             dragging_ = true;
@@ -312,7 +437,7 @@ void UiSystem::RoutePointer() {
             }
         }
         if (dragging_ && moved)
-            if (auto* d = Live<DragHandler>(dragTarget_)) d->OnDrag(e);
+            if (auto* d = LiveDrag()) d->OnDrag(e);
     }
 
     if (in->GetPointerUp()) {
@@ -322,7 +447,7 @@ void UiSystem::RoutePointer() {
                 if (auto* click = Live<PointerClickHandler>(pressTarget_)) click->OnPointerClick(e);
         }
         if (dragging_)
-            if (auto* d = Live<DragHandler>(dragTarget_)) d->OnEndDrag(e);
+            if (auto* d = LiveDrag()) d->OnEndDrag(e);
         EndPress();
     }
 }
@@ -330,45 +455,58 @@ void UiSystem::RoutePointer() {
 // Frame hooks ----------------------------------------------------------------------------
 
 void UiSystem::BeginFrame() {
-    UpdateLayout();
-    Collect();
+    Refresh(false);
     RoutePointer();
 }
 
 void UiSystem::Render() {
-    UpdateLayout();
-    refreshVisuals_ = true;  // control tints follow this frame's final state
-    Collect();
-    refreshVisuals_ = false;
-    BuildDrawList();
-    if (target_)
-        for (const Quad2D& q : own_.quads()) target_->Add(q);
+    // Tints first, so that the change check below sees them.
+    RefreshSelectables();
+    const bool collected = Refresh(true);
+    bool drawChanged = collected || !canvasQuadsValid_;
+    for (Canvas* c : canvases_) {
+        if (!c->isRootCanvas()) continue;
+        if (c->scannedDrawKey_ != c->builtDrawKey_) drawChanged = true;
+        c->builtDrawKey_ = c->scannedDrawKey_;
+    }
+    BuildDrawList(drawChanged);
+    if (target_) target_->Append(own_);
 }
 
-void UiSystem::BuildDrawList() {
+void UiSystem::BuildDrawList(bool canvasesChanged) {
     // A text may grow a glyph atlas, moving the coordinates of texts drawn before it in
     // this list: build once more then (the glyphs now exist, so it cannot grow again).
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint64_t generation = fonts_->generation();
-        FillDrawList();
+        own_.Clear();
+        FillWorldTexts(own_);
+        if (canvasesChanged || canvasQuadsGeneration_ != fonts_->generation()) {
+            FillCanvases(canvasQuads_);
+            canvasQuadsGeneration_ = fonts_->generation();
+            canvasQuadsValid_ = true;
+        }
         if (fonts_->generation() == generation) break;
+        canvasesChanged = true;
     }
+    own_.Append(canvasQuads_);
 }
 
-void UiSystem::FillDrawList() {
-    DrawList2D& out = drawList();
-    out.Clear();
+void UiSystem::FillWorldTexts(DrawList2D& out) {
     placed_.clear();
-    if (worldToScreen_) {
-        for (WorldText* t : worldTexts_) {
-            WorldText::Placement where;
-            if (t->Project(worldToScreen_, where)) placed_.push_back({t, where});
-        }
-        std::sort(placed_.begin(), placed_.end(), [](const PlacedText& a, const PlacedText& b) {
-            return a.where.depth > b.where.depth;
-        });
-        for (const PlacedText& p : placed_) p.text->Populate(p.where, *fonts_, out);
+    if (!worldToScreen_) return;
+    for (WorldText* t : worldTexts_) {
+        WorldText::Placement where;
+        if (t->Project(worldToScreen_, where)) placed_.push_back({t, where});
     }
+    std::sort(placed_.begin(), placed_.end(), [](const PlacedText& a, const PlacedText& b) {
+        return a.where.depth > b.where.depth;
+    });
+    for (const PlacedText& p : placed_) p.text->Populate(p.where, *fonts_, out);
+}
+
+void UiSystem::FillCanvases(DrawList2D& out) {
+    out.Clear();
+    ++work_.canvasFills;
     for (const Item& it : items_) {
         if (!it.clipped) {
             it.graphic->Populate({out, *fonts_, it.frame, it.alpha});

@@ -11,6 +11,14 @@
 //              world texts first (farthest first), then canvases by ascending
 //              sortingOrder, each in hierarchy order.
 //
+// Layout and drawing are done only where something changed. Each pass first folds every
+// value a canvas's layout depends on (activity, Transform and RectTransform values, the
+// UI components and their settings, texts, sprite sizes) into one key per canvas, and
+// what its drawing depends on (colours, fills) into another. A canvas whose layout key
+// is the one it was last laid out from is not laid out again; the frames are resolved
+// again only when some canvas was; the canvases' quads are rebuilt only when a draw key
+// changed too. A steady screen costs that walk and no layout work.
+//
 // Controls therefore react before Start/Update of the frame in which the pointer went
 // down or up. Steady state allocates nothing per frame.
 #pragma once
@@ -30,6 +38,11 @@ namespace engine {
 
 class Canvas;
 class Component;
+class DragHandler;
+class ContentSizeFitter;
+class LinearLayoutGroup;
+class UiSelectable;
+struct UiKey;
 class FontLibrary;
 class GameObject;
 class Input;
@@ -52,6 +65,7 @@ class UiSystem final : public Subsystem {
     static UiSystem* Current();   // of the live engine; null when not installed
     void OnInstalled() override;  // sets the slot Current() reads
     void OnRemoved() override;
+    FramePart framePart() const override { return FramePart::Ui; }
 
     // Frame hooks (see the table above) ---------------------------------------------------
     void BeginFrame() override;  // layout, then pointer routing
@@ -77,6 +91,16 @@ class UiSystem final : public Subsystem {
     // Fits canvases and runs layout groups and size fitters now (e.g. before reading the
     // size of content built this frame).
     void UpdateLayout();
+
+    // Work done so far, for tests and the frame readout: canvases laid out (layout groups
+    // and size fitters run), collections (every frame resolved for hit-testing and
+    // drawing), and rebuilds of the canvases' quads.
+    struct Work {
+        uint64_t layoutPasses = 0;
+        uint64_t collects = 0;
+        uint64_t canvasFills = 0;
+    };
+    const Work& work() const { return work_; }
 
     // Screen, fonts, projection ------------------------------------------------------------
     glm::vec2 screenSize() const;  // the Input's, else the one set here (1280 x 720)
@@ -109,10 +133,22 @@ class UiSystem final : public Subsystem {
         WorldText* text;
         WorldText::Placement where;
     };
+    struct SelectableSeen {
+        Handle<UiSelectable> control;
+        bool groupsInteractable;
+    };
 
     void SortCanvases();
     void FitCanvases();
-    void Collect();  // items_ in draw order
+    void LayoutCanvas(Canvas& canvas);
+    // Lays out the canvases whose layout changed and collects again if any did (with the
+    // controls' tints when `refreshVisuals`). True when it collected.
+    bool Refresh(bool refreshVisuals);
+    uint64_t CanvasListKey();
+    void ScanCanvas(Canvas& canvas, uint64_t& layoutKey, uint64_t& drawKey);
+    void ScanNode(Transform& t, const RectTransform* rt, UiKey& layout, UiKey& draw);
+    void RefreshSelectables();  // tints of the controls seen in the last collection
+    void Collect();             // items_ in draw order
     void Visit(Transform& t, const RectTransform* rt, const RectTransform::Frame& parent,
                CanvasGroup::State group, Clip clip, const Canvas& canvas);
     void VisitChildren(Transform& t, const RectTransform* rt, const RectTransform::Frame& f,
@@ -121,9 +157,11 @@ class UiSystem final : public Subsystem {
     void RaycastInto(glm::vec2 point, std::vector<UiRaycastHit>& out) const;
     void RoutePointer();
     void EndPress();
-    void BuildDrawList();
-    void FillDrawList();
+    void BuildDrawList(bool canvasesChanged);
+    void FillWorldTexts(DrawList2D& out);
+    void FillCanvases(DrawList2D& out);
     Input* input() const;
+    DragHandler* LiveDrag() const;  // the drag handler while its component is live and on
 
     std::unique_ptr<FontLibrary> fonts_;
     DrawList2D own_;
@@ -137,7 +175,18 @@ class UiSystem final : public Subsystem {
     std::vector<WorldText*> worldTexts_;
     std::vector<PlacedText> placed_;
     std::vector<Item> items_;
-    std::vector<Component*> layoutControllers_;
+    struct LayoutController {
+        ContentSizeFitter* fitter;  // one of the two
+        LinearLayoutGroup* group;
+    };
+    std::vector<LayoutController> layoutControllers_;
+    std::vector<Canvas*> dirtyCanvases_;
+    std::vector<SelectableSeen> selectables_;
+    uint64_t builtListKey_ = 0;  // screen size and canvases the last collection saw
+    DrawList2D canvasQuads_;     // the canvases' part of the draw list, kept while unchanged
+    bool canvasQuadsValid_ = false;
+    uint64_t canvasQuadsGeneration_ = 0;  // font atlases they were built against
+    Work work_;
     std::vector<UiRaycastHit> hits_;
     uint64_t nextSequence_ = 0;
     bool refreshVisuals_ = false;  // the collecting pass also updates control tints
@@ -149,6 +198,9 @@ class UiSystem final : public Subsystem {
     bool pointerOverUi_ = false;
     Handle<Component> pressTarget_;
     Handle<Component> dragTarget_;
+    DragHandler* dragHandler_ = nullptr;  // dragTarget_'s interface, valid while it lives
+    Handle<GameObject> heldTop_;          // what the held pointer was over, and its handler
+    Handle<Component> heldUnder_;
     glm::vec2 pressPosition_{0.f};
     glm::vec2 lastPosition_{0.f};
 };

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/draw2d.h"
+#include "engine/ui/ui_key.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -15,6 +16,23 @@ float PixelsPerUnit(const RectTransform::Frame& f) {
 }
 
 }  // namespace
+
+void UiText::AddLayoutKey(UiKey& key) const {
+    key.Add(std::string_view(text));
+    key.Add(fontSize);
+    key.Add(static_cast<int>(alignment));
+    key.Add(bold);
+    key.Add(richText);
+    key.Add(static_cast<int>(horizontalOverflow));
+    key.Add(static_cast<int>(verticalOverflow));
+    key.Add(lineSpacing);
+    key.Add(static_cast<uint64_t>(spriteAsset.size()));
+    for (const ImagePtr& s : spriteAsset) key.Add(s.get());
+}
+
+void UiText::AddDrawKey(UiKey& key) const {
+    AddBaseDrawKey(key);
+}
 
 TextSettings UiText::settings() const {
     TextSettings s;
@@ -57,7 +75,7 @@ float UiText::preferredWidth() const {
 float UiText::preferredHeight() const {
     FontLibrary* fonts = UiFonts();
     if (!fonts) return 0.f;
-    const auto* rt = gameObject().GetComponent<RectTransform>();
+    const RectTransform* rt = ownRect();
     const float width = rt ? rt->rect().size.x : 0.f;
     return cache_.PreferredHeight(text, settings(), spriteAsset, width, *fonts);
 }

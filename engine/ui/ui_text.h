@@ -41,6 +41,9 @@ class UiText final : public UiGraphic, public LayoutSource {
     void Populate(const UiDrawContext& ctx) override;
     float minSize(int) const override { return 0.f; }
     float preferredSize(int axis) const override;
+    void AddLayoutKey(UiKey& key) const override;
+    void AddDrawKey(UiKey& key) const override;
+    void AddSizeKey(UiKey&) const override {}  // in AddLayoutKey
 
     TextSettings settings() const;
 

@@ -14,10 +14,12 @@ namespace gameplay::effects {
 
 namespace {
 
+// Unlit and alpha-blended rather than additive: additive sparks vanish against the
+// bright skies of the low leagues.
 engine::MaterialPtr Glow(const glm::vec4& c, const char* name) {
     auto m = engine::Material::Create(c, name);
     m->lit = false;
-    m->blend = engine::BlendMode::Additive;
+    m->blend = engine::BlendMode::Transparent;
     return m;
 }
 
@@ -80,13 +82,14 @@ engine::GameObject& AimCharge(engine::World& world, engine::Transform& parent) {
     o.transform().SetLocalPosition({0.f, 0.9f, 0.f});
     auto& glow = o.AddComponent<engine::ParticleSystem>();
     glow.looping = true;
-    glow.emissionRate = 35.f;
+    glow.emissionRate = 50.f;
     glow.startLifetime = 0.35f;
     glow.startSpeed = -2.f;  // drawn inwards: the charge gathers
     glow.shape = engine::ParticleShape::Sphere;
     glow.shapeRadius = 0.8f;
-    glow.startSize = 0.1f;
-    glow.startColor = palette::kGold;
+    glow.startSize = 0.15f;
+    glow.endSizeFactor = 0.4f;
+    glow.startColor = palette::Rgb(0xFFF4C2);
     return o;
 }
 
@@ -94,27 +97,28 @@ engine::GameObject& HitSpark(engine::World& world, bool strong) {
     engine::GameObject& o = Inactive(world, strong ? "eff_hit_more" : "eff_hit");
     // A flash that pops, and sparks flying out along the hit.
     engine::GameObject& flash = world.CreateObject("flash", &o.transform());
-    flash.transform().SetLocalScale(glm::vec3(strong ? 1.1f : 0.6f));
     auto& r = flash.AddComponent<engine::MeshRenderer>();
     r.mesh = engine::PrimitiveType::Sphere;
-    r.SetSharedMaterial(Glow(strong ? palette::kGold : palette::kPaper, "hit flash"));
+    r.SetSharedMaterial(
+        Glow(strong ? palette::Rgb(0xFFE07A, 0.9f) : palette::Rgb(0xFFFFFF, 0.9f), "hit flash"));
+    // Bursts open, then closes: a quick bright blob that reads as the moment of contact.
     auto& pop = flash.AddComponent<AddScaleTo>();
-    pop.from = glm::vec3(strong ? 1.4f : 0.8f);
+    pop.from = glm::vec3(strong ? 1.5f : 0.9f);
     pop.to = glm::vec3(0.f);
-    pop.time = strong ? 0.22f : 0.14f;
+    pop.time = strong ? 0.25f : 0.16f;
     pop.unscaledTime = false;
     auto& sparks = o.AddComponent<engine::ParticleSystem>();
     sparks.looping = false;
     sparks.duration = 0.1f;
     sparks.emissionRate = 0.f;
-    sparks.burstCount = strong ? 28 : 14;
-    sparks.startLifetime = strong ? 0.4f : 0.25f;
-    sparks.startSpeed = strong ? 9.f : 6.f;
-    sparks.startSize = strong ? 0.16f : 0.11f;
+    sparks.burstCount = strong ? 30 : 18;
+    sparks.startLifetime = strong ? 0.4f : 0.28f;
+    sparks.startSpeed = strong ? 9.f : 6.5f;
+    sparks.startSize = strong ? 0.22f : 0.16f;
     sparks.shape = engine::ParticleShape::Cone;
     sparks.shapeAngle = strong ? 70.f : 45.f;
-    sparks.endSizeFactor = 0.2f;
-    sparks.startColor = strong ? palette::kGold : palette::kPaper;
+    sparks.endSizeFactor = 0.3f;
+    sparks.startColor = strong ? palette::kGold : palette::Rgb(0xFFD166);
     sparks.material = Glow(glm::vec4(1.f), "spark");
     HideAfter(o, strong ? 0.5f : 0.35f);
     return o;

@@ -123,7 +123,9 @@ Pose KnockPose(float t) {
 Pose LedgePose(float t) {
     Pose p;
     const float s = Wave(t);
-    p.hips = {-0.02f, 0.f};
+    // The fighter hangs with its feet 1 m below the ledge: drop the body so the hands,
+    // not the head, are at the ledge.
+    p.hips = {-0.1f, -0.86f + 0.01f * s};
     p.spine = -0.06f;
     p.neck = -0.3f;
     p.shoulderNear = 2.95f;

@@ -50,7 +50,8 @@ FigureRig& FigureRig::Build(engine::GameObject& root, FigureStyle style, int ski
     auto& rig = root.AddComponent<FigureRig>();
     rig.style_ = style;
     rig.skin_ = skin < 0 ? 0 : skin % 2;
-    rig.near_ = engine::Material::Create(rig.color_, "figure body");
+    rig.centre_ = engine::Material::Create(rig.color_, "figure body");
+    rig.near_ = engine::Material::Create(rig.color_, "figure body near");
     rig.far_ = engine::Material::Create(Shade(rig.color_, kFarShade), "figure body far");
     rig.BuildBody();
     rig.Snap();
@@ -75,7 +76,10 @@ engine::MeshRenderer& FigureRig::AddMesh(engine::Transform& parent, const char* 
     o.transform().SetLocalScale(scale);
     auto& r = o.AddComponent<engine::MeshRenderer>();
     r.mesh = static_cast<PrimitiveType>(primitive);
-    r.SetSharedMaterial(tint == Tint::Fixed ? fixed : (tint == Tint::Near ? near_ : far_));
+    r.SetSharedMaterial(tint == Tint::Fixed    ? fixed
+                        : tint == Tint::Centre ? centre_
+                        : tint == Tint::Near   ? near_
+                                               : far_);
     parts_.push_back({&r, tint});
     return r;
 }
@@ -99,11 +103,11 @@ void FigureRig::BuildBody() {
     engine::Transform& spine = MakeJoint(kSpine, body, {0.f, 0.f, 0.f});
     if (style_ == FigureStyle::Robot) {
         torso_ = &AddMesh(spine, "chest", box, {0.f, m.torso * 0.55f, 0.f},
-                          {0.26f, m.torso * 0.75f, 0.24f}, Tint::Near);
+                          {0.26f, m.torso * 0.75f, 0.24f}, Tint::Centre);
         AddMesh(spine, "waist", cyl, {0.f, 0.06f, 0.f}, {0.16f, 0.06f, 0.16f}, Tint::Fixed,
                 Fixed(skin_ ? Rgb(0x3A3F4A) : Rgb(0xC9CED6), "robot metal"));
     } else {
-        AddLimb(spine, m.torso, m.torsoWidth, Tint::Near, true);
+        AddLimb(spine, m.torso, m.torsoWidth, Tint::Centre, true);
         torso_ = parts_[parts_.size() - 2].renderer;  // the torso cylinder
     }
     if (style_ == FigureStyle::Ninja) {
@@ -159,7 +163,7 @@ void FigureRig::BuildHead(engine::Transform& neck) {
     const int cyl = static_cast<int>(PrimitiveType::Cylinder);
     switch (style_) {
         case FigureStyle::Stickman: {
-            AddMesh(neck, "head", sphere, {0.f, 0.2f, 0.02f}, glm::vec3(0.34f), Tint::Near);
+            AddMesh(neck, "head", sphere, {0.f, 0.2f, 0.02f}, glm::vec3(0.34f), Tint::Centre);
             if (skin_) {
                 // Second skin: a pale scarf with a tail that streams behind.
                 auto scarf = Fixed(palette::kSkin2Trim, "scarf");
@@ -206,6 +210,7 @@ void FigureRig::BuildHead(engine::Transform& neck) {
 
 void FigureRig::Snap() {
     current_ = target_;
+    tilt_ = tiltTarget_;
     ApplyPose();
 }
 
@@ -213,6 +218,7 @@ void FigureRig::Follow(float seconds) {
     if (seconds > 0.f) {
         const float k = 1.f - std::exp(-kFollowRate * seconds);
         current_ = figure::Mix(current_, target_, k);
+        tilt_ += (tiltTarget_ - tilt_) * k;
     }
     ApplyPose();
 }
@@ -234,8 +240,8 @@ void FigureRig::ApplyPose() {
     }
     // Spine and neck lean forward for positive angles; limbs hang down and swing forward
     // for positive angles, so their turn is negated; knees bend backwards.
-    turn(kSpine, p.spine);
-    turn(kNeck, p.neck);
+    turn(kSpine, p.spine + tilt_.x);
+    turn(kNeck, p.neck + tilt_.y);
     turn(kShoulderNear, -p.shoulderNear);
     turn(kShoulderFar, -p.shoulderFar);
     turn(kElbowNear, -p.elbowNear);
@@ -267,6 +273,7 @@ void FigureRig::RefreshMaterials() {
     c.a = color_.a;
     // The near tint belongs to whichever side faces the camera.
     const glm::vec4 front = c, back = Shade(c, kFarShade + (1.f - kFarShade) * flashAmount_);
+    centre_->SetColor("_BaseColor", front);
     near_->SetColor("_BaseColor", facing_ > 0.f ? front : back);
     far_->SetColor("_BaseColor", facing_ > 0.f ? back : front);
 }
@@ -287,7 +294,8 @@ void FigureRig::MirrorTorso() {
     engine::MeshRenderer* t = torso_.Get();
     if (!t || t->sharedMaterials().empty()) return;
     const engine::MaterialPtr& last = t->sharedMaterials().back();
-    const engine::MaterialPtr foreign = (last == near_ || last == far_) ? nullptr : last;
+    const engine::MaterialPtr foreign =
+        (last == centre_ || last == near_ || last == far_) ? nullptr : last;
     if (foreign != override_) ApplyOverride(foreign, true);
 }
 

@@ -10,6 +10,7 @@
 // them, so state changes blend over a few frames instead of snapping.
 #pragma once
 #include <array>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -45,6 +46,9 @@ class FigureRig final : public engine::Component {
     void SetTarget(const figure::Pose& pose) { target_ = pose; }
     const figure::Pose& target() const { return target_; }
     const figure::Pose& current() const { return current_; }
+    // An extra tilt of the spine and head on top of the clip's pose (the aim's angle), eased
+    // like the pose.
+    void SetTilt(float spine, float neck) { tiltTarget_ = {spine, neck}; }
     void Snap();                 // joints jump to the target now
     void Follow(float seconds);  // eases towards the target by `seconds` and places the joints
 
@@ -81,7 +85,7 @@ class FigureRig final : public engine::Component {
         kTails,
         kJointCount
     };
-    enum class Tint { Near, Far, Fixed };
+    enum class Tint { Centre, Near, Far, Fixed };  // Centre: torso and head, always bright
     struct Part {
         engine::Handle<engine::MeshRenderer> renderer;
         Tint tint;
@@ -103,13 +107,14 @@ class FigureRig final : public engine::Component {
     int skin_ = 0;
     std::array<engine::Handle<engine::Transform>, kJointCount> joints_{};
     std::vector<Part> parts_;
-    engine::MaterialPtr near_, far_;
+    engine::MaterialPtr centre_, near_, far_;
     engine::MaterialPtr override_;
     glm::vec4 color_{0.12f, 0.13f, 0.16f, 1.f};
     glm::vec4 flash_{1.f};
     float flashAmount_ = 0.f;
     float facing_ = 1.f;
     figure::Pose target_, current_;
+    glm::vec2 tiltTarget_{0.f}, tilt_{0.f};
     engine::Handle<engine::MeshRenderer> torso_;
 };
 

@@ -139,7 +139,11 @@ void PlayerCharacter::Start() {
     const engine::Transform* parent = transform().parent();
     Player* p = parent ? parent->gameObject().GetComponentInParent<Player>() : nullptr;
     player = p;
-    if (!p) return;  // a model on its own (lobby pictures, tests): no events to follow
+    if (!p) {
+        // A model on its own (the lobby's and stats screen's figure) stands on the floor.
+        IsGround(true);
+        return;
+    }
     Subscribe(*p);
     // Only a "Stickman" is tinted by the fighter; every other character wears the team
     // colour on its limbs so four fighters still read apart.
@@ -224,6 +228,14 @@ void PlayerCharacter::Update() {
             // Nothing announces letting go of a ledge: follow the fighter's own flag.
             if (!p->IsLedgeGrabbing() && a->GetBool(param_IsLedgeGrab))
                 a->SetBool(param_IsLedgeGrab, false);
+        }
+        // While aiming the body leans into the aim: upright for a dash upwards, bent low
+        // for one downwards.
+        if (FigureRig* r = rig()) {
+            const glm::vec3 aim = p->aimDir();
+            const bool aiming = p->IsAiming() && (aim.x * aim.x + aim.y * aim.y) > 1e-4f;
+            const float up = aiming ? std::atan2(aim.y, std::abs(aim.x)) : 0.f;
+            r->SetTilt(-0.45f * up, -0.5f * up);
         }
     }
     if (flashLeft_ > 0.f) {

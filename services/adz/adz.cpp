@@ -10,15 +10,15 @@
 #include "services/adz/adz_prebid.h"
 #include "services/analytics/analytics_event_manager.h"
 #include "services/attribution/attribution_utils.h"
-#include "services/platform/analytics_sdk.h"
-#include "services/platform/mediation_sdk.h"
+#include "services/platform/analytics_service.h"
+#include "services/platform/mediation_service.h"
 #include "services/platform/platform.h"
 
 namespace vantro::adz {
 namespace {
 
-sdk::Mediation& Sdk() {
-    return sdk::Platform::Get().mediation();
+sdk::MediationService& Sdk() {
+    return sdk::MediationService::Get();
 }
 
 void UnsubscribeAll(sdk::AdEvents& e, const engine::Object* owner) {
@@ -39,8 +39,8 @@ void UnsubscribeAll(sdk::AdEvents& e, const engine::Object* owner) {
 
 bool Adz::ready() {
     if (!Instance()) return false;
-    sdk::Platform* platform = sdk::Platform::Find();
-    return platform && platform->mediation().IsInitialized();
+    sdk::MediationService* mediation = sdk::MediationService::Find();
+    return mediation && mediation->IsInitialized();
 }
 
 bool Adz::IsRewaredAdAvailable() {
@@ -71,8 +71,8 @@ void Adz::OnDestroy() {
         instance_.Reset();
         noInterstitialAd = false;
     }
-    if (sdk::Platform* platform = sdk::Platform::Find()) {
-        sdk::Mediation& m = platform->mediation();
+    if (sdk::MediationService* mediation = sdk::MediationService::Find()) {
+        sdk::MediationService& m = *mediation;
         m.initialized.UnsubscribeOwner(this);
         UnsubscribeAll(m.banner, this);
         UnsubscribeAll(m.interstitial, this);
@@ -86,7 +86,7 @@ engine::Routine Adz::StartUp() {
     adz_prebid_ = &pre;
     pre.Init();
 
-    sdk::Mediation& mediation = Sdk();
+    sdk::MediationService& mediation = Sdk();
     mediation.initialized.Subscribe([] {}, this);
     mediation.Initialize();
     while (!mediation.IsInitialized()) co_await engine::WaitForSeconds(kStartupPollSeconds);
@@ -130,7 +130,7 @@ void Adz::SetAdCallbacks() {
     using Info = const sdk::AdInfo&;
     using Error = const sdk::AdError&;
     using Unit = const std::string&;
-    sdk::Mediation& m = Sdk();
+    sdk::MediationService& m = Sdk();
 
     m.banner.loaded.Subscribe([this](Unit, Info) { AnalyticsLog("ad_banner_show"); }, this);
     m.banner.clicked.Subscribe(
@@ -178,19 +178,19 @@ void Adz::SetAdCallbacks() {
 void Adz::AnalyticsLog(const char* name) {
     // Straight to the service: advert events are not held back by the analytics start-up.
     engine::log::Info(std::string("[adz] ") + name);
-    sdk::Platform::Get().analytics().LogEvent(name);
+    sdk::AnalyticsService::Get().LogEvent(name);
 }
 
 void Adz::OnAdRevenuePaidEvent(const std::string&, const sdk::AdInfo& info) {
     const sdk::EventParameter params[] = {
-        {"ad_platform", std::string(sdk::Mediation::kProviderName)},
+        {"ad_platform", std::string(sdk::MediationService::kProviderName)},
         {"ad_source", info.networkName},
         {"ad_unit_name", info.adUnitId},
         {"ad_format", info.format},
         {"value", info.revenue},
         {"currency", std::string("USD")},
     };
-    sdk::Platform::Get().analytics().LogEvent("ad_impression", params);
+    sdk::AnalyticsService::Get().LogEvent("ad_impression", params);
 }
 
 // Interstitial ----------------------------------------------------------------------------

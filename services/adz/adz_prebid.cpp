@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "services/adz/adz.h"
-#include "services/platform/mediation_sdk.h"
-#include "services/platform/platform.h"
+#include "services/platform/mediation_service.h"
+#include "services/platform/prebid_service.h"
 
 namespace vantro::adz::prebid {
 
@@ -15,9 +15,9 @@ void AdzPrebid::Awake() {
 
 void AdzPrebid::Init() {
     id_prebid = AdzID::Load(kIdResource);
-    sdk::Prebid& sdk = sdk::Platform::Get().prebid();
+    sdk::PrebidService& sdk = sdk::PrebidService::Get();
     sdk.Initialize(id_prebid->appID());
-    sdk.SetAdNetwork(sdk::Mediation::kProviderName);
+    sdk.SetAdNetwork(sdk::MediationService::kProviderName);
     sdk.SetTestMode(true);
     sdk.SetLogging(true);
     engine::log::Info("[adz] prebid app " + MaskKey(id_prebid->appID()) + ", banner '" +
@@ -26,13 +26,13 @@ void AdzPrebid::Init() {
 }
 
 bool AdzPrebid::isInitialized() const {
-    sdk::Platform* platform = sdk::Platform::Find();
-    return platform && platform->prebid().IsInitialized();
+    sdk::PrebidService* prebid = sdk::PrebidService::Find();
+    return prebid && prebid->IsInitialized();
 }
 
 void AdzPrebid::RequestBanner(std::function<void()> callBack) {
-    bannerAdRequest = sdk::Platform::Get().prebid().MakeBannerRequest(id_prebid->banner(),
-                                                                      kBannerWidth, kBannerHeight);
+    bannerAdRequest = sdk::PrebidService::Get().MakeBannerRequest(id_prebid->banner(), kBannerWidth,
+                                                                  kBannerHeight);
     Run(bannerAdRequest, &AdzPrebid::bannerAdRequest, maxBannerAdId, std::move(callBack));
 }
 
@@ -42,7 +42,7 @@ void AdzPrebid::RequestInterstitialVideo(std::function<void()> callBack) {
         return;
     }
     isFirstVideoInterstitialRequest = false;
-    interstitialVideoAdRequest = sdk::Platform::Get().prebid().MakeVideoRequest(
+    interstitialVideoAdRequest = sdk::PrebidService::Get().MakeVideoRequest(
         id_prebid->interstitial(), kVideoWidth, kVideoHeight);
     Run(interstitialVideoAdRequest, &AdzPrebid::interstitialVideoAdRequest, maxInterstitialAdId,
         std::move(callBack));
@@ -54,8 +54,8 @@ void AdzPrebid::RequestRewardedVideo(std::function<void()> callBack) {
         return;
     }
     isFirstRewardedVideoRequest = false;
-    rewardedVideoAdRequest = sdk::Platform::Get().prebid().MakeVideoRequest(
-        id_prebid->rewarded(), kVideoWidth, kVideoHeight);
+    rewardedVideoAdRequest = sdk::PrebidService::Get().MakeVideoRequest(id_prebid->rewarded(),
+                                                                        kVideoWidth, kVideoHeight);
     Run(rewardedVideoAdRequest, &AdzPrebid::rewardedVideoAdRequest, maxVideoAdId,
         std::move(callBack));
 }
@@ -65,13 +65,12 @@ void AdzPrebid::Run(sdk::PrebidRequestId request, sdk::PrebidRequestId AdzPrebid
     // Both answers share the completion; it runs once, whichever comes.
     auto finish = [self = engine::Handle<AdzPrebid>(this), request, slot, mediationUnit,
                    callBack = std::move(callBack)](const std::string& key, std::any value) {
-        sdk::Platform& platform = sdk::Platform::Get();
-        platform.mediation().SetLocalExtraParameter(mediationUnit, key, std::move(value));
-        platform.prebid().Dispose(request);
+        sdk::MediationService::Get().SetLocalExtraParameter(mediationUnit, key, std::move(value));
+        sdk::PrebidService::Get().Dispose(request);
         if (AdzPrebid* p = self.Get(); p && p->*slot == request) p->*slot = 0;
         if (callBack) callBack();
     };
-    sdk::Platform::Get().prebid().Start(
+    sdk::PrebidService::Get().Start(
         request,
         [finish](const sdk::PrebidResponse& r) { finish(std::string(sdk::kPrebidResponseKey), r); },
         [finish](const sdk::PrebidError& e) { finish(std::string(sdk::kPrebidErrorKey), e); });

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/per_run.h"
 #include "services/adz/adz_id.h"
-#include "services/platform/prebid_sdk.h"
+#include "services/platform/prebid_service.h"
 
 namespace vantro::adz::prebid {
 

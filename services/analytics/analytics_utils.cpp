@@ -7,8 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "services/analytics/analytics_event_manager.h"
-#include "services/platform/analytics_sdk.h"
-#include "services/platform/platform.h"
+#include "services/platform/analytics_service.h"
 #include "services/remote_config/remote_config_value.h"
 
 namespace vantro::analytics {
@@ -33,7 +32,7 @@ void OnDependencies(sdk::DependencyStatus status) {
                            std::string(sdk::ToString(status)));
         return;
     }
-    sdk::Analytics& service = sdk::Platform::Get().analytics();
+    sdk::AnalyticsService& service = sdk::AnalyticsService::Get();
     state.app = service.DefaultApp();
     service.SetCollectionEnabled(true);
     service.SetSessionTimeout(AnalyticsUtils::kSessionTimeoutMinutes);
@@ -54,7 +53,7 @@ void AnalyticsUtils::Init() {
     if (state.ready || state.starting) return;
     state.starting = true;
     engine::log::Info("[analytics] checking dependencies");
-    sdk::Platform::Get().analytics().CheckAndFixDependencies(OnDependencies);
+    sdk::AnalyticsService::Get().CheckAndFixDependencies(OnDependencies);
 }
 
 bool AnalyticsUtils::ready() {
@@ -74,7 +73,7 @@ sdk::AnalyticsApp* AnalyticsUtils::app() {
 void AnalyticsUtils::LogEvent(std::string_view e) {
     if (!ready()) return;
     engine::log::Info("[analytics] event " + std::string(e));
-    sdk::Platform::Get().analytics().LogEvent(e);
+    sdk::AnalyticsService::Get().LogEvent(e);
 }
 
 void AnalyticsUtils::LogEvent(std::string_view e, std::string_view param, double val) {
@@ -83,7 +82,7 @@ void AnalyticsUtils::LogEvent(std::string_view e, std::string_view param, double
     std::snprintf(value, sizeof value, "%g", val);
     engine::log::Info("[analytics] event " + std::string(e) + " " + std::string(param) + " = " +
                       value);
-    sdk::Platform::Get().analytics().LogEvent(e, param, val);
+    sdk::AnalyticsService::Get().LogEvent(e, param, val);
 }
 
 }  // namespace vantro::analytics

@@ -4,7 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "services/platform/attribution_sdk.h"
+#include "services/platform/attribution_service.h"
+#include "services/platform/mediation_service.h"
 #include "services/platform/platform.h"
 
 namespace vantro::attribution {
@@ -24,9 +25,8 @@ const std::string& AttributionUtils::appKey() {
 }
 
 void AttributionUtils::AttributionConnect() {
-    sdk::Platform& platform = sdk::Platform::Get();
-    sdk::Attribution& sdk = platform.attribution();
-    sdk::AttributionClient* client = sdk.GetInstance(appKey());
+    sdk::AttributionService& sdk = sdk::AttributionService::Get();
+    sdk::AttributionService::Client* client = sdk.GetInstance(appKey());
     sdk.SetStoreType(sdk::StoreType::GooglePlay);
     sdk.SetOptOutParameters(kOptOutParameters);
     if (!client) {
@@ -36,7 +36,7 @@ void AttributionUtils::AttributionConnect() {
         return;
     }
     client->Connect();
-    client->SubscribeImpressionRevenue(platform.mediation());
+    client->SubscribeImpressionRevenue(sdk::MediationService::Get());
     client->UpdateConversionValue(0);
     engine::log::Info("[attribution] connected");
 }

@@ -6,16 +6,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
-#include "services/platform/notification_center.h"
-#include "services/platform/platform.h"
+#include "services/platform/notification_service.h"
 
 namespace gameplay::utils {
 namespace {
 
 constexpr const char* kLog = "[notification] ";
 
-sdk::Notifications& Phone() {
-    return sdk::Platform::Get().notifications();
+sdk::NotificationService& Phone() {
+    return sdk::NotificationService::Get();
 }
 
 }  // namespace

@@ -69,7 +69,6 @@ void Analytics::Write(std::string_view name, std::span<const EventParameter> par
                          {"params", std::move(params)}};
     sink_ << line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) << '\n';
     sink_.flush();
-    ++written_;
 }
 
 }  // namespace sdk

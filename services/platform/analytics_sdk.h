@@ -14,51 +14,33 @@
 #include <variant>
 
 #include "engine/core/routine.h"
+#include "services/platform/analytics_service.h"
 
 namespace sdk {
 
 class Platform;
 
-enum class DependencyStatus { Available, UnavailableMissing, UnavailableOther };
-std::string_view ToString(DependencyStatus status);
-
-struct EventParameter {
-    std::string name;
-    std::variant<double, std::string> value;
-};
-
-// The service's default application; lives as long as the service.
-class AnalyticsApp {
-  public:
-    const std::string& name() const { return name_; }
-
-  private:
-    std::string name_ = "[DEFAULT]";
-};
-
-class Analytics {
+// The simulator behind AnalyticsService; the inspection part is for tests.
+class Analytics final : public AnalyticsService {
   public:
     static constexpr std::string_view kSinkFile = "analytics_events.jsonl";
 
     explicit Analytics(Platform& platform);
 
-    // Checks the service's platform dependencies; `done` runs on the main thread with
-    // the answer. A check already answered answers again at once (next frame).
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
-    // Null until the check said available.
-    AnalyticsApp* DefaultApp() { return available_ ? &app_ : nullptr; }
-    void SetCollectionEnabled(bool on) { collectionEnabled_ = on; }
-    void SetSessionTimeout(int minutes) { sessionTimeoutMinutes_ = minutes; }
+    // A check already answered answers again at once (next frame).
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
+    AnalyticsApp* DefaultApp() override { return available_ ? &app_ : nullptr; }
+    void SetCollectionEnabled(bool on) override { collectionEnabled_ = on; }
+    void SetSessionTimeout(int minutes) override { sessionTimeoutMinutes_ = minutes; }
 
-    void LogEvent(std::string_view name);
-    void LogEvent(std::string_view name, std::string_view parameter, double value);
-    void LogEvent(std::string_view name, std::span<const EventParameter> parameters);
+    void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, std::string_view parameter, double value) override;
+    void LogEvent(std::string_view name, std::span<const EventParameter> parameters) override;
 
     bool available() const { return available_; }
     bool collectionEnabled() const { return collectionEnabled_; }
     int sessionTimeoutMinutes() const { return sessionTimeoutMinutes_; }
     std::filesystem::path sinkPath() const;
-    int eventsWritten() const { return written_; }
 
   private:
     engine::Routine Check(std::function<void(DependencyStatus)> done);
@@ -72,7 +54,6 @@ class Analytics {
     int sessionTimeoutMinutes_ = 30;
     std::ofstream sink_;
     bool sinkBroken_ = false;
-    int written_ = 0;
 };
 
 }  // namespace sdk

@@ -5,12 +5,10 @@
 
 namespace sdk {
 
-void AttributionClient::SubscribeImpressionRevenue(Mediation& mediation) {
+void AttributionClient::SubscribeImpressionRevenue(MediationService& mediation) {
     if (revenueListener_) return;
-    revenueListener_ = mediation.impressionRevenue.Subscribe([this](const AdInfo& info) {
-        ++revenueReports_;
-        revenueUsd_ += info.revenue;
-    });
+    revenueListener_ =
+        mediation.impressionRevenue.Subscribe([this](const AdInfo&) { ++revenueReports_; });
 }
 
 bool Attribution::IsValidAppKey(std::string_view key) {

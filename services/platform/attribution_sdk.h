@@ -7,45 +7,42 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "services/platform/attribution_service.h"
 
 namespace sdk {
 
-class Mediation;
 class Platform;
-struct AdInfo;
 
-enum class StoreType { GooglePlay, AppStore };
-
-class AttributionClient {
+// The simulated client; the counters are for tests.
+class AttributionClient final : public AttributionService::Client {
   public:
-    void Connect() { ++connects_; }
-    // Listens to every revenue report of `mediation`; a second call keeps one listener.
-    void SubscribeImpressionRevenue(Mediation& mediation);
-    void UpdateConversionValue(int value) { conversionValue_ = value; }
+    void Connect() override { ++connects_; }
+    // A second call keeps one listener.
+    void SubscribeImpressionRevenue(MediationService& mediation) override;
+    void UpdateConversionValue(int value) override { conversionValue_ = value; }
 
     int connects() const { return connects_; }
     int conversionValue() const { return conversionValue_; }
     int revenueReports() const { return revenueReports_; }
-    double revenueUsd() const { return revenueUsd_; }
 
   private:
     int connects_ = 0;
     int conversionValue_ = -1;
     int revenueReports_ = 0;
-    double revenueUsd_ = 0;
     engine::ListenerId revenueListener_ = 0;
 };
 
-class Attribution {
+// The simulator behind AttributionService; the inspection part is for tests.
+class Attribution final : public AttributionService {
   public:
     explicit Attribution(Platform&) {}
 
     static bool IsValidAppKey(std::string_view key);
-    // The client for `appKey`; null (with a warning that does not show the key) when the
-    // key is not a valid one. Lives as long as the SDK.
-    AttributionClient* GetInstance(std::string_view appKey);
-    void SetStoreType(StoreType type) { storeType_ = type; }
-    void SetOptOutParameters(std::vector<std::string> names) { optOut_ = std::move(names); }
+    AttributionClient* GetInstance(std::string_view appKey) override;
+    void SetStoreType(StoreType type) override { storeType_ = type; }
+    void SetOptOutParameters(std::vector<std::string> names) override {
+        optOut_ = std::move(names);
+    }
 
     StoreType storeType() const { return storeType_; }
     const std::vector<std::string>& optOutParameters() const { return optOut_; }

@@ -99,14 +99,7 @@ engine::Routine Mediation::LoadRoutine(AdFormat format, std::string unit) {
     Slot* slot = FindSlot(format, unit);
     if (!slot) co_return;
     slot->loading = false;
-    bool fill;
-    if (failLoads_ > 0) {
-        --failLoads_;
-        fill = false;
-    } else {
-        fill = platform_.Chance(platform_.settings().ads.fillRate);
-    }
-    if (!fill) {
+    if (!platform_.Chance(platform_.settings().ads.fillRate)) {
         EventsFor(format).loadFailed.Raise(unit, AdError{kErrorNoFill, "No fill"});
         co_return;
     }

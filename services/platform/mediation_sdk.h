@@ -4,7 +4,7 @@
 //
 // Full-screen advert, frame by frame (times unscaled):
 //   Load(unit)        answer after ads.load_delay_seconds: loaded, or load failed (no fill
-//                     by ads.fill_rate, or an injected failure)
+//                     by ads.fill_rate)
 //   Show(unit)        next frame: displayed + revenue paid, the house advert covers the
 //                     screen; or display failed (nothing loaded, another advert is up,
 //                     ads.display_failure_rate, an injected failure)
@@ -23,91 +23,60 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "services/platform/ad_presentation.h"
+#include "services/platform/mediation_service.h"
 
 namespace sdk {
 
 class Platform;
 
-struct AdInfo {
-    std::string adUnitId;
-    std::string format;       // FormatName of the advert's format
-    std::string networkName;  // the network that filled
-    double revenue = 0;       // US dollars
-};
-
-struct AdError {
-    int code = 0;
-    std::string message;
-};
-
-inline constexpr int kErrorNoFill = 204;
-inline constexpr int kErrorNotInitialised = -1;
-inline constexpr int kErrorNotReady = -24;
-inline constexpr int kErrorAlreadyShowing = -23;
-inline constexpr int kErrorDisplayFailed = -5001;
-
-// The events of one advert format. Unit id first, then the record.
-struct AdEvents {
-    engine::Event<const std::string&, const AdInfo&> loaded;
-    engine::Event<const std::string&, const AdError&> loadFailed;
-    engine::Event<const std::string&, const AdInfo&> displayed;
-    engine::Event<const std::string&, const AdError&, const AdInfo&> displayFailed;
-    engine::Event<const std::string&, const AdInfo&> clicked;
-    engine::Event<const std::string&, const AdInfo&> hidden;
-    engine::Event<const std::string&, const AdInfo&> revenuePaid;
-    engine::Event<const std::string&, const AdInfo&> expanded;   // banners only
-    engine::Event<const std::string&, const AdInfo&> collapsed;  // banners only
-};
-
-class Mediation {
+// The simulator behind MediationService; what is not in the interface is for its screen
+// (the house advert's buttons) and for tests.
+class Mediation final : public MediationService {
   public:
-    // The provider's name, as revenue reports carry it.
-    static constexpr std::string_view kProviderName = "DashfallSimMediation";
-
     explicit Mediation(Platform& platform);
 
     // Start-up -------------------------------------------------------------------
     // Starts initialising (no ad unit list); `initialized` is raised after
     // ads.init_delay_seconds. Works offline. Later calls do nothing.
-    void Initialize();
-    bool IsInitialized() const { return initialized_; }
-    engine::Event<> initialized;
-
-    // Events ---------------------------------------------------------------------
-    AdEvents banner;
-    AdEvents interstitial;
-    AdEvents rewarded;
-    // Every revenue report of every format (attribution listens here).
-    engine::Event<const AdInfo&> impressionRevenue;
+    void Initialize() override;
+    bool IsInitialized() const override { return initialized_; }
 
     // Banner ---------------------------------------------------------------------
     // Makes the one banner for `adUnitId` and starts loading it (refreshing every
     // ads.banner_refresh_seconds). Ignored before initialisation.
-    void CreateBanner(const std::string& adUnitId, BannerPosition position);
-    void SetBannerBackgroundColor(const std::string& adUnitId, glm::vec4 colour);
+    void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+    void SetBannerBackgroundColor(const std::string& adUnitId, glm::vec4 colour) override;
     void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
-                                 const std::string& value);
-    void ShowBanner(const std::string& adUnitId);
+                                 const std::string& value) override;
+    void ShowBanner(const std::string& adUnitId) override;
     void ClickBanner();  // the player taps the banner
 
     // Any unit: an object handed to the unit's adapters (a pre-bid answer, say).
     void SetLocalExtraParameter(const std::string& adUnitId, const std::string& key,
-                                std::any value);
+                                std::any value) override;
     // Null when unset. Transient: do not store.
     const std::any* LocalExtraParameter(const std::string& adUnitId, const std::string& key) const;
     std::string ExtraParameter(const std::string& adUnitId, const std::string& key) const;
 
     // Full-screen adverts --------------------------------------------------------
-    void LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
-    bool IsInterstitialReady(const std::string& adUnitId) const {
+    void LoadInterstitial(const std::string& adUnitId) override {
+        Load(AdFormat::Interstitial, adUnitId);
+    }
+    bool IsInterstitialReady(const std::string& adUnitId) const override {
         return IsReady(AdFormat::Interstitial, adUnitId);
     }
-    void ShowInterstitial(const std::string& adUnitId) { Show(AdFormat::Interstitial, adUnitId); }
-    void LoadRewardedAd(const std::string& adUnitId) { Load(AdFormat::Rewarded, adUnitId); }
-    bool IsRewardedAdReady(const std::string& adUnitId) const {
+    void ShowInterstitial(const std::string& adUnitId) override {
+        Show(AdFormat::Interstitial, adUnitId);
+    }
+    void LoadRewardedAd(const std::string& adUnitId) override {
+        Load(AdFormat::Rewarded, adUnitId);
+    }
+    bool IsRewardedAdReady(const std::string& adUnitId) const override {
         return IsReady(AdFormat::Rewarded, adUnitId);
     }
-    void ShowRewardedAd(const std::string& adUnitId) { Show(AdFormat::Rewarded, adUnitId); }
+    void ShowRewardedAd(const std::string& adUnitId) override {
+        Show(AdFormat::Rewarded, adUnitId);
+    }
 
     // The house advert on screen (what its buttons call) ------------------------------
     bool fullscreenVisible() const { return showing_.has_value(); }
@@ -118,7 +87,6 @@ class Mediation {
     void ClickFullscreen();  // the player taps the advert
 
     // Failure injection (tests) --------------------------------------------------
-    void FailNextLoads(int count) { failLoads_ += count; }
     void FailNextDisplays(int count) { failDisplays_ += count; }
     // Load requests made for a format so far.
     int loadRequests(AdFormat format) const { return loadRequests_[static_cast<int>(format)]; }
@@ -174,7 +142,6 @@ class Mediation {
     uint64_t bannerSerial_ = 0;
     std::optional<Showing> showing_;
     uint64_t showSerial_ = 0;
-    int failLoads_ = 0;
     int failDisplays_ = 0;
     int loadRequests_[3] = {0, 0, 0};
     std::map<std::string, std::map<std::string, std::string>> extras_;

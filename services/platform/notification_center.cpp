@@ -205,8 +205,8 @@ void Notifications::Load() {
     if (!records) {
         // The phone's own records; a damaged copy is kept aside and the phone starts afresh.
         const auto aside = engine::files::MoveAside(path);
-        engine::log::Warning(std::string(kLog) + std::string(kStateFile) +
-                             " is damaged; moved to " + aside.filename().string() +
+        engine::log::Warning(std::string(kLog) + std::string(kStateFile) + " is damaged; " +
+                             engine::files::AsideNote(aside.filename()) +
                              ", starting with no notifications");
         return;
     }

@@ -12,37 +12,11 @@
 #include "engine/core/date_time.h"
 #include "engine/core/json.h"
 #include "engine/core/routine.h"
+#include "services/platform/notification_service.h"
 
 namespace sdk {
 
 class Platform;
-
-struct NotificationChannel {
-    std::string id;
-    std::string name;
-    std::string description;
-    int importance = 3;  // the platform's default importance
-    std::string group;   // empty: none
-    std::vector<int64_t> vibrationPattern;
-    bool canBypassDnd = false;
-    bool canShowBadge = false;
-    bool enableLights = false;
-    bool enableVibration = false;
-    int lockScreenVisibility = 0;  // the platform's private visibility
-};
-
-struct Notification {
-    std::string title;
-    std::string text;
-    std::string smallIcon;  // empty: the platform's default small icon
-    engine::DateTime fireTime;
-};
-
-struct ScheduledNotification {
-    int id = -1;
-    std::string channelId;
-    Notification content;
-};
 
 // What the phone remembers, as kept in its file.
 struct NotificationRecords {
@@ -57,27 +31,25 @@ struct NotificationRecords {
 // numbers run from 1 to INT_MAX.
 std::optional<NotificationRecords> ParseNotificationRecords(const engine::Json& doc);
 
-class Notifications {
+// The simulator behind NotificationService; the inspection part is for tests.
+class Notifications final : public NotificationService {
   public:
     static constexpr std::string_view kStateFile = "notifications.json";
 
     explicit Notifications(Platform& platform);  // reads what the phone remembers
 
     // Permissions ----------------------------------------------------------------
-    bool HasPermission(std::string_view permission) const;
-    // Shows the system dialog; the answer (notifications.grant_permission) comes a frame
-    // later. The caller is not told.
-    void RequestPermission(std::string_view permission);
+    bool HasPermission(std::string_view permission) const override;
+    // The answer (notifications.grant_permission) comes a frame later.
+    void RequestPermission(std::string_view permission) override;
     int permissionRequests() const { return permissionRequests_; }
 
     // Channels and notifications -------------------------------------------------
-    void RegisterChannel(const NotificationChannel& channel);  // replaces one of the same id
+    void RegisterChannel(const NotificationChannel& channel) override;
     const NotificationChannel* FindChannel(std::string_view id) const;
-    // Schedules `notification` on `channelId`; returns its number, or -1 (with a warning)
-    // when the channel is not registered.
-    int SendNotification(const Notification& notification, std::string_view channelId);
-    void CancelScheduledNotification(int id);  // unknown numbers are ignored
-    void CancelAllScheduledNotifications();
+    int SendNotification(const Notification& notification, std::string_view channelId) override;
+    void CancelScheduledNotification(int id) override;
+    void CancelAllScheduledNotifications() override;
     // Scheduled and not cancelled, oldest first. Transient: do not store.
     const std::vector<ScheduledNotification>& scheduled() const { return scheduled_; }
     const ScheduledNotification* Find(int id) const;

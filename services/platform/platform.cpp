@@ -28,6 +28,34 @@ Platform::Platform()
 
 Platform::~Platform() = default;
 
+// The game's seams: each service interface reaches the run's simulator.
+MediationService& MediationService::Get() {
+    return Platform::Get().mediation();
+}
+MediationService* MediationService::Find() {
+    Platform* p = Platform::Find();
+    return p ? &p->mediation() : nullptr;
+}
+PrebidService& PrebidService::Get() {
+    return Platform::Get().prebid();
+}
+PrebidService* PrebidService::Find() {
+    Platform* p = Platform::Find();
+    return p ? &p->prebid() : nullptr;
+}
+AnalyticsService& AnalyticsService::Get() {
+    return Platform::Get().analytics();
+}
+RemoteConfigService& RemoteConfigService::Get() {
+    return Platform::Get().remoteConfig();
+}
+AttributionService& AttributionService::Get() {
+    return Platform::Get().attribution();
+}
+NotificationService& NotificationService::Get() {
+    return Platform::Get().notifications();
+}
+
 void Platform::SetSettings(ServiceSettings settings) {
     settings_ = std::move(settings);
     rng_.seed(settings_.seed);

@@ -55,7 +55,6 @@ void Prebid::Start(PrebidRequestId id, std::function<void(const PrebidResponse&)
         return;
     }
     request->started = true;
-    ++started_;
     platform_.Run(Answer(id, std::move(onSuccess), std::move(onFailure)));
 }
 

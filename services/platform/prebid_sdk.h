@@ -10,50 +10,32 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "services/platform/prebid_service.h"
 
 namespace sdk {
 
 class Platform;
 
-struct PrebidResponse {
-    std::string slotId;
-    int width = 0;
-    int height = 0;
-    bool video = false;
-    double cpmUsd = 0;
-};
-
-struct PrebidError {
-    int code = 0;
-    std::string message;
-};
-
-// Keys under which the mediation SDK's adapter for this bidder reads the answer.
-inline constexpr std::string_view kPrebidResponseKey = "prebid_response";
-inline constexpr std::string_view kPrebidErrorKey = "prebid_error";
-
-using PrebidRequestId = uint64_t;  // 0 means none
-
-class Prebid {
+// The simulator behind PrebidService; the inspection part is for tests.
+class Prebid final : public PrebidService {
   public:
     explicit Prebid(Platform& platform);
 
     // Start-up -------------------------------------------------------------------
     // Initialises after prebid.init_delay_seconds (never when negative). An empty
     // application id is refused with a warning.
-    void Initialize(const std::string& appId);
-    bool IsInitialized() const { return initialized_; }
-    void SetAdNetwork(std::string_view name) { adNetwork_ = name; }
-    void SetTestMode(bool on) { testMode_ = on; }
-    void SetLogging(bool on) { logging_ = on; }
+    void Initialize(const std::string& appId) override;
+    bool IsInitialized() const override { return initialized_; }
+    void SetAdNetwork(std::string_view name) override { adNetwork_ = name; }
+    void SetTestMode(bool on) override { testMode_ = on; }
+    void SetLogging(bool on) override { logging_ = on; }
 
     // Requests -------------------------------------------------------------------
-    PrebidRequestId MakeBannerRequest(const std::string& slotId, int width, int height);
-    PrebidRequestId MakeVideoRequest(const std::string& slotId, int width, int height);
-    // Starts a request; exactly one continuation runs unless it is disposed of first.
+    PrebidRequestId MakeBannerRequest(const std::string& slotId, int width, int height) override;
+    PrebidRequestId MakeVideoRequest(const std::string& slotId, int width, int height) override;
     void Start(PrebidRequestId id, std::function<void(const PrebidResponse&)> onSuccess,
-               std::function<void(const PrebidError&)> onFailure);
-    void Dispose(PrebidRequestId id);
+               std::function<void(const PrebidError&)> onFailure) override;
+    void Dispose(PrebidRequestId id) override;
 
     // Inspection -----------------------------------------------------------------
     const std::string& appId() const { return appId_; }
@@ -61,7 +43,6 @@ class Prebid {
     bool testMode() const { return testMode_; }
     bool logging() const { return logging_; }
     size_t liveRequests() const { return requests_.size(); }
-    int requestsStarted() const { return started_; }
 
   private:
     struct Request {
@@ -84,7 +65,6 @@ class Prebid {
     bool initialized_ = false;
     std::vector<Request> requests_;
     PrebidRequestId nextId_ = 0;
-    int started_ = 0;
 };
 
 }  // namespace sdk

@@ -14,20 +14,11 @@
 #include "engine/core/date_time.h"
 #include "engine/core/json.h"
 #include "engine/core/routine.h"
+#include "services/platform/remote_config_service.h"
 
 namespace sdk {
 
 class Platform;
-
-enum class TaskStatus { Running, Completed, Faulted, Canceled };
-std::string_view ToString(TaskStatus status);
-
-struct TaskResult {
-    TaskStatus status = TaskStatus::Running;
-    bool IsCompleted() const { return status != TaskStatus::Running; }  // finished, any way
-};
-
-enum class LastFetchStatus { NoFetchYet, Success, Failure, Pending };
 
 // The published values from the text of the published file; none (with a warning) when
 // it is not a JSON object.
@@ -35,24 +26,21 @@ std::optional<engine::Json> ParsePublishedValues(std::string_view text);
 // A whole number in 64 bits from an integer or its decimal text; none for anything else.
 std::optional<int64_t> RemoteValueAsInt64(const engine::Json& value);
 
-class RemoteConfig {
+// The simulator behind RemoteConfigService; fetches() is for tests.
+class RemoteConfig final : public RemoteConfigService {
   public:
     static constexpr std::string_view kPublishedFile = "remote_config.json";
 
     explicit RemoteConfig(Platform& platform);
 
-    // Every continuation runs on the main thread, at the earliest in the next frame.
     void SetDefaults(std::map<std::string, engine::Json> defaults,
-                     std::function<void(TaskResult)> done);
-    // Values fetched less than `cacheExpirationSeconds` ago are reused (0: always fetch).
-    void Fetch(double cacheExpirationSeconds, std::function<void(TaskResult)> done);
-    void Activate(std::function<void(TaskResult)> done);
+                     std::function<void(TaskResult)> done) override;
+    void Fetch(double cacheExpirationSeconds, std::function<void(TaskResult)> done) override;
+    void Activate(std::function<void(TaskResult)> done) override;
 
-    LastFetchStatus lastFetchStatus() const { return lastStatus_; }
-    engine::DateTime lastFetchTime() const { return lastFetchTime_; }
-    // The activated value, else the default, else 0. A value that is not a whole number
-    // in 64 bits is logged and skipped.
-    int64_t GetInt64(std::string_view key) const;
+    LastFetchStatus lastFetchStatus() const override { return lastStatus_; }
+    engine::DateTime lastFetchTime() const override { return lastFetchTime_; }
+    int64_t GetInt64(std::string_view key) const override;
     int fetches() const { return fetches_; }
 
   private:

@@ -4,16 +4,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "services/analytics/analytics_utils.h"
-#include "services/platform/platform.h"
-#include "services/platform/remote_config_sdk.h"
+#include "services/platform/remote_config_service.h"
 
 namespace vantro::analytics {
 namespace {
 
 constexpr const char* kLog = "[remote config] ";
 
-sdk::RemoteConfig& Service() {
-    return sdk::Platform::Get().remoteConfig();
+sdk::RemoteConfigService& Service() {
+    return sdk::RemoteConfigService::Get();
 }
 
 // Only the low 32 bits of a remote 64-bit value are kept.
@@ -90,7 +89,7 @@ void RemoteConfigValue::FetchRemoteConfig(std::function<void()> onFetchAndActiva
 }
 
 void RemoteConfigValue::ActivateFetched(std::function<void()> onActivated) {
-    sdk::RemoteConfig& service = Service();
+    sdk::RemoteConfigService& service = Service();
     if (service.lastFetchStatus() != sdk::LastFetchStatus::Success) return;
     engine::Handle<RemoteConfigValue> self(this);
     service.Activate([self, done = std::move(onActivated)](sdk::TaskResult) {

@@ -79,14 +79,15 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
         eng().RunFrames(3);
         return true;
     }
-    // Knocks every bot out of the stage, life after life, until the battle is won.
-    void KnockOutAllBots(GamePlay& g) {
-        for (int guard = 0; guard < 40 && !g.isGameOver(); ++guard) {
-            for (gameplay::Player* p : g.AllFighters())
+    // Knocks every bot out of the stage, life after life, until the battle is won (and
+    // stops at once then: the tutorial's scene goes soon after).
+    void KnockOutAllBots(GamePlay& battle) {
+        engine::Handle<GamePlay> g(&battle);
+        for (int guard = 0; guard < 40 && g && !g->isGameOver(); ++guard) {
+            for (gameplay::Player* p : g->AllFighters())
                 if (p->playerID() != 0 && !p->IsOut() && p->state().lifes() > 0)
                     p->transform().SetPosition({0.f, -60.f, 0.f});
-            // Stops at game over: the battle may leave its scene soon after.
-            eng().RunUntil([&] { return g.isGameOver(); }, 132);
+            for (int f = 0; f < 132 && g && !g->isGameOver(); ++f) eng().Step();
         }
     }
 };
@@ -103,9 +104,8 @@ TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) 
     KnockOutAllBots(*g);
     ASSERT_TRUE(g->isGameOver());
     EXPECT_TRUE(g->isPlayerWin());
-    // Two seconds later the first ranked battle, with three bots; nothing was paid. (A
-    // handle: the next battle may be made at the same address.)
-    const engine::Handle<GamePlay> tutorial(g);
+    // Two seconds later the first ranked battle, with three bots; nothing was paid.
+    const engine::Handle<GamePlay> tutorial(g);  // a new battle may reuse the address
     ASSERT_TRUE(eng().RunUntil([&] { return !tutorial; }, 60 * 4));
     ASSERT_TRUE(RunUntilScene("GamePlay"));
     GamePlay* ranked = RunUntilFight();

@@ -8,6 +8,7 @@
 #include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/random_stream.h"
 #include "tests/support/headless.h"
 
 namespace {

@@ -119,6 +119,22 @@ TEST_F(ControlTest, HitWhileAimingHidesTheArrow) {
     EXPECT_FALSE(player->IsAiming());
 }
 
+TEST_F(ControlTest, HeldFingerStartsAFreshAimOnceTheFighterRecovers) {
+    const int64_t f = engine::Time::frameCount() + 1;
+    input->Script({{f, ScriptedPointer::Action::Down, Px({0.5f, 0.5f})},
+                   {f + 1, ScriptedPointer::Action::Move, Px({0.2f, 0.5f})}});
+    eng().RunFrames(30);
+    ASSERT_TRUE(control->isAiming());
+    player->GotDamage({0.f, -1.f, 0.f}, 5.f, 0.f, false);  // knocked into the ground
+    ASSERT_TRUE(Until([&] { return !player->IsKnocked() && !player->IsHitStop(); }, 120));
+    eng().RunFrames(2);
+    ASSERT_TRUE(control->isAiming());               // the finger never left
+    EXPECT_LT(player->state().exChargTimes, 0.1f);  // a fresh charge
+    input->Script(
+        {{engine::Time::frameCount() + 1, ScriptedPointer::Action::Up, Px({0.2f, 0.5f})}});
+    ASSERT_TRUE(Until([&] { return player->IsDashing(); }, 5));
+}
+
 TEST_F(ControlTest, PausedGameReadsNoInput) {
     engine::Time::SetTimeScale(0.f);
     Drag({0.5f, 0.5f}, {0.2f, 0.5f}, 3);
@@ -126,6 +142,21 @@ TEST_F(ControlTest, PausedGameReadsNoInput) {
     EXPECT_FALSE(control->isAiming());
     EXPECT_FALSE(player->IsDashing());
     engine::Time::SetTimeScale(1.f);
+
+    // An aim frozen by a pause goes on after it.
+    const int64_t f = engine::Time::frameCount() + 1;
+    input->Script({{f, ScriptedPointer::Action::Down, Px({0.5f, 0.5f})},
+                   {f + 1, ScriptedPointer::Action::Move, Px({0.2f, 0.5f})}});
+    eng().RunFrames(4);
+    ASSERT_TRUE(control->isAiming());
+    engine::Time::SetTimeScale(0.f);
+    const float charge = player->state().exChargTimes;
+    eng().RunFrames(20);
+    EXPECT_FLOAT_EQ(player->state().exChargTimes, charge);
+    engine::Time::SetTimeScale(1.f);
+    eng().RunFrames(2);
+    EXPECT_TRUE(control->isAiming());
+    EXPECT_GT(player->state().exChargTimes, charge);
 }
 
 TEST_F(ControlTest, GamepadStickGivesTheSameDashAsTheEquivalentDrag) {

@@ -197,6 +197,7 @@ TEST_F(DashHitTest, DashDamageFollowsPowerChargeAndCritical) {
 }
 
 TEST_F(DashHitTest, DashHitDamagesCountsComboAndFreezesBoth) {
+    right->SetFaceDirection({1.f, 0.f, 0.f});  // turned away: no counter jab
     left->state().hasCombo = true;
     int hits = 0;
     PlayerEvent::AttackHit.Subscribe([&](float d, bool) {
@@ -279,7 +280,7 @@ TEST_F(HitTest, LethalBlowTowardsOpenAirBlowsOutAndTowardsGroundBounces) {
     EXPECT_FALSE(open.IsHitStop());
     EXPECT_EQ(blowDeaths, 1);
     EXPECT_EQ(battle->finalBlows, 1);
-    EXPECT_FALSE(open.capsuleCollider().enabled());
+    EXPECT_EQ(open.gameObject().layer(), Player::layer_frozen);                // touches nothing
     EXPECT_FLOAT_EQ(open.GotDamage({1.f, 0.f, 0.f}, 60.f, 40.f, false), 0.f);  // ignored now
     const float x0 = open.transform().position().x;
     eng().RunFrames(10);
@@ -287,7 +288,7 @@ TEST_F(HitTest, LethalBlowTowardsOpenAirBlowsOutAndTowardsGroundBounces) {
     open.OnOut();
     open.OnRespawn();
     EXPECT_FALSE(open.IsBlowOut());
-    EXPECT_TRUE(open.capsuleCollider().enabled());
+    EXPECT_EQ(open.gameObject().layer(), Player::layer_player);
 
     // Down into the ground beyond the bottom limit: it bounces instead.
     Player& down = Fighter({0.f, 1.f, 0.f}, "down");

@@ -165,4 +165,17 @@ TEST_F(CooldownTest, FinishRestartZeroLengthAndDisabled) {
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(CooldownTest, DeactivationDropsTheCountdownAndItWorksAgainAfter) {
+    cd->StartCooldown();
+    eng().RunFrames(3);
+    cd->gameObject().SetActive(false);
+    EXPECT_FALSE(cd->isCoolingDown());
+    eng().RunFrames(3);
+    cd->gameObject().SetActive(true);
+    cd->StartCooldown(0.1f);
+    eng().RunFrames(8);
+    EXPECT_FALSE(cd->isCoolingDown());
+    EXPECT_EQ(ends, 1);
+}
+
 }  // namespace

@@ -7,9 +7,12 @@
 #include "engine/core/component.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "fighter/cooldown.h"
 #include "fighter/player_attack_area.h"
+#include "fighter/player_model.h"
 #include "tests/fighter/fighter_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -209,6 +212,26 @@ TEST_F(FighterTest, DashCooldownGatesTheNextAim) {
     EXPECT_FALSE(p.StartAiming());  // 0.1 s cooldown
     eng().RunFrames(8);
     EXPECT_TRUE(p.StartAiming());
+}
+
+TEST_F(FighterTest, ColourBeforeACharacterWarnsAndIsKept) {
+    Player& p = Fighter({0.f, 5.f, 0.f});
+    testsupport::LogCapture log;
+    p.SetColor({1.f, 0.f, 0.f, 1.f}, false);
+    EXPECT_TRUE(log.Contains("[player] player not have character yet. (not Init ?)"));
+    EXPECT_EQ(p.color(), glm::vec4(1.f, 0.f, 0.f, 1.f));
+    auto stickman = std::make_shared<gameplay::Character>();
+    stickman->name = "Stickman";
+    p.SetCharacter(stickman);
+    ASSERT_NE(p.model(), nullptr);
+    const auto headColour = [&] {
+        return p.model()->materialRenderer()->sharedMaterials().front()->color;
+    };
+    const glm::vec4 skin = headColour();
+    p.SetColor({0.f, 0.f, 1.f, 1.f}, true);  // the human keeps its skin colour
+    EXPECT_EQ(headColour(), skin);
+    p.SetColor({0.f, 1.f, 0.f, 1.f}, false);  // a bot's stick figure takes its team colour
+    EXPECT_EQ(headColour(), glm::vec4(0.f, 1.f, 0.f, 1.f));
 }
 
 TEST_F(FighterTest, FacingOnlyTurnsLeftOrRight) {

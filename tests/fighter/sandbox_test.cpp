@@ -8,6 +8,7 @@
 #include "app/sandbox_scene.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "fighter/damage.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
 #include "fighter/player_utils.h"
@@ -55,6 +56,22 @@ TEST_F(SandboxTest, KnockedOffTheStageComesBack) {
     ASSERT_TRUE(eng().RunUntil([&] { return !you->IsOut(); }, 120));
     eng().RunFrames(30);
     EXPECT_LT(std::abs(you->transform().position().x), 8.f);
+}
+
+TEST_F(SandboxTest, FighterNextToTheDummyJabsIt) {
+    engine::GameObject* dummy = world().Find("training dummy");
+    ASSERT_NE(dummy, nullptr);
+    int hits = 0;
+    gameplay::IDamage::onGotDamage.Subscribe([&](glm::vec3 at, float damage, bool) {
+        ++hits;
+        EXPECT_NEAR(at.x, dummy->transform().position().x, 1e-4f);
+        EXPECT_FLOAT_EQ(damage, 10.f * 0.15f);
+    });
+    you->MovePosition(dummy->transform().position() + glm::vec3(-1.1f, 0.05f, 0.f));
+    you->SetFaceDirection({1.f, 0.f, 0.f});
+    EXPECT_TRUE(eng().RunUntil([&] { return hits > 0; }, 120));
+    EXPECT_NEAR(you->state().totalDamageDealt, 1.5f * hits, 1e-4f);
+    gameplay::IDamage::onGotDamage.Clear();
 }
 
 }  // namespace

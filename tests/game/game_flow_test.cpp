@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/boot.h"
+#include "game/boot_screen.h"
 #include "fighter/player_god_mode.h"
 #include "game/game_manager.h"
 #include "progression/coin_manager.h"
@@ -203,6 +204,50 @@ TEST_F(FlowTest, LateNotificationsRepeatTheWaitAndAdsWaitInSteps) {
     const double pauses = afterStart / 0.25;
     EXPECT_NEAR(pauses, std::round(pauses), 1e-3);
     EXPECT_GE(afterStart, 0.75 + 0.5 - 1e-4);
+}
+
+TEST_F(FlowTest, BootScreenKeepsMovingThroughASlowAdvertStartWithoutChangingTheSteps) {
+    NewRun(/*adInitDelay=*/13.f);
+    ASSERT_TRUE(eng().scenes().LoadScene(0));
+    eng().RunFrames(1);
+    engine::Handle<vantro::BootScreen> screen = world().FindObjectOfType<vantro::BootScreen>();
+    ASSERT_TRUE(screen);
+    std::vector<float> shown;
+    while (!Find("[boot] completed") && shown.size() < 20) {
+        eng().RunSeconds(1.f);
+        if (screen) shown.push_back(screen->shownProgress());
+    }
+    ASSERT_NE(Find("[boot] completed"), nullptr);
+    ASSERT_GE(shown.size(), 12u);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i], shown[i - 1]) << "second " << i << ": the bar never stands still";
+        EXPECT_LT(shown[i], 1.f) << "full only when done";
+    }
+    // The steps and their pauses are the boot's own: still whole 0.25 s pauses.
+    const double afterStart = Find("[boot] completed")->time - Find("[boot] start")->time;
+    EXPECT_NEAR(afterStart / 0.25, std::round(afterStart / 0.25), 1e-3);
+    EXPECT_GE(afterStart, 13.0);
+}
+
+TEST(BootScreenTest, TargetRisesWithEachStepAndCreepsWhileAdvertsAreAwaited) {
+    using Step = vantro::Boot::Step;
+    float last = 0.f;
+    for (Step step : {Step::Start, Step::WaitNotifications, Step::StartAnalytics, Step::CreateAds,
+                      Step::WaitAds, Step::Done}) {
+        const float t = vantro::BootScreen::TargetProgress(static_cast<int>(step), 0.f);
+        EXPECT_GT(t, last);
+        last = t;
+    }
+    EXPECT_EQ(last, 1.f);
+    // The waits creep, but never past the next step's mark.
+    for (auto [wait, next] : {std::pair{Step::WaitNotifications, Step::StartAnalytics},
+                              std::pair{Step::WaitAds, Step::Done}}) {
+        const int w = static_cast<int>(wait);
+        EXPECT_LT(vantro::BootScreen::TargetProgress(w, 1.f),
+                  vantro::BootScreen::TargetProgress(w, 10.f));
+        EXPECT_LT(vantro::BootScreen::TargetProgress(w, 1e6f),
+                  vantro::BootScreen::TargetProgress(static_cast<int>(next), 0.f));
+    }
 }
 
 TEST_F(FlowTest, NextSceneIndexIsHonoured) {

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
 #include "tests/game/progression_support.h"
 
@@ -125,6 +127,29 @@ TEST_F(CoinTest, AdvertPaidCoins) {
     RewardedAds::showRewaredAd = [](RewardedAds::Completion) {};
     EXPECT_TRUE(CoinManager::GetRewardCoins(300, nullptr));
     EXPECT_EQ(CoinManager::totalCoins(), 800);
+}
+
+// A coin display that subscribes with itself as the owner and never unsubscribes.
+struct ForgetfulCoinDisplay : engine::Component {
+    std::vector<int>* shown = nullptr;
+    void Start() override {
+        CoinManager::onCoinUpdated.Subscribe([this](int coins) { shown->push_back(coins); }, this);
+    }
+};
+
+TEST_F(CoinTest, ADisplayDestroyedWithoutUnsubscribingIsNeverCalled) {
+    std::vector<int> shown;
+    auto& display = world().CreateObject("coins").AddComponent<ForgetfulCoinDisplay>();
+    display.shown = &shown;
+    eng().Step();  // Start subscribes
+    CoinManager::GetCoins(5, false);
+    ASSERT_EQ(shown, (std::vector<int>{505}));
+    world().Destroy(display.gameObject());
+    eng().Step();
+    CoinManager::GetCoins(5, false);  // the sanitizer build fails here on a dangling call
+    EXPECT_EQ(shown, (std::vector<int>{505}));
+    EXPECT_EQ(CoinManager::onCoinUpdated.ListenerCount(), 1u) << "only the fixture's listener";
+    EXPECT_EQ(updates, (std::vector<int>{505, 510}));
 }
 
 }  // namespace

@@ -23,10 +23,12 @@
 #include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
+#include "screens/lobby_entry.h"
 #include "services/adz/adz.h"
 #include "services/notifications/game_notification.h"
 #include "services/remote_config/remote_config_value.h"
 #include "tests/support/headless.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -168,6 +170,36 @@ TEST_F(RunStateTest, ATransactionCommitsItsWritesTogetherAtItsEnd) {
     engine::PreferenceStore other(dir_ / "prefs.sqlite");
     EXPECT_EQ(other.GetInt("lvAttack"), 4);
     EXPECT_EQ(other.GetInt("lvDefense"), 5);
+}
+
+// The seam the battle and the screens reach the controller through.
+struct FakeFlow final : engine::Component, GameFlow {
+    int ranked = 0;
+    void GoToRankedMode() override { ++ranked; }
+    void GoToFreePlaylMode(int) override {}
+    void NextBattle() override {}
+    void NextToLobby() override {}
+    void GoToLobby() override {}
+    void OnGamePlayEnded(bool) override {}
+    void OnGamePlayEnded(const gameplay::BattleResult&) override {}
+};
+
+TEST_F(RunStateTest, RequestsReachTheBoundControllerWhileItLives) {
+    engine::Engine eng(Config(/*inMemory=*/true));
+    auto& lobby = eng.world().CreateObject("lobby").AddComponent<LobbyEntry>();
+    {
+        testsupport::LogCapture log;
+        lobby.OnPressPlay();  // nobody bound: dropped with a warning
+        EXPECT_TRUE(log.HasWarning("[flow] play ranked: no game controller"));
+    }
+    auto& flow = eng.world().CreateObject("controller").AddComponent<FakeFlow>();
+    GameFlow::Bind(flow, flow);
+    lobby.OnPressPlay();
+    EXPECT_EQ(flow.ranked, 1);
+    eng.world().Destroy(flow.gameObject());
+    eng.Step();
+    EXPECT_EQ(GameFlow::Current(), nullptr) << "a destroyed controller is never called";
+    lobby.OnPressPlay();
 }
 
 // The eight keys of StatManager::Save, all set to `n` by the saving child.

@@ -1,6 +1,6 @@
 // The characters' mesh figures in a real window: every character and skin in its idle,
 // aim, dash, knocked and hanging poses on a league stage (screenshots kept under
-// screenshots/ in the test's working folder), and pixel checks that the poses read as
+// screenshots/ in the build folder), and pixel checks that the poses read as
 // what they are and that four fighters' colours stay apart.
 #include <gtest/gtest.h>
 
@@ -11,13 +11,20 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "fighter/player.h"
+#include "fighter/player_factory.h"
+#include "fighter/player_state.h"
 #include "fighter/presentation/figure_rig.h"
 #include "fighter/presentation/player_character.h"
 #include "fighter/presentation/player_dummy.h"
+#include "fighter/presentation/player_effect.h"
 #include "presentation/palette.h"
 #include "presentation/stage_look.h"
 #include "tests/support/headless.h"
@@ -31,11 +38,12 @@ using gameplay::PlayerCharacter;
 namespace palette = gameplay::palette;
 namespace stagelook = gameplay::stagelook;
 
-constexpr int kW = 960;
-constexpr int kH = 540;
+constexpr int kW = 640;
+constexpr int kH = 360;
 
+// Beside the build's binaries, wherever the tests run from.
 std::filesystem::path ShotDir() {
-    auto dir = std::filesystem::current_path() / "screenshots";
+    auto dir = std::filesystem::path(DASHFALL_BINARY).parent_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -97,7 +105,7 @@ class FigureWindowTest : public ::testing::Test {
         gr.material().tiling = {14.f * 0.2f, 0.2f};
         // A floating platform to hang from.
         auto& ledge = world().CreateObject("platform");
-        ledge.transform().SetPosition({4.6f, 2.45f, 0.f});
+        ledge.transform().SetPosition({4.9f, 2.45f, 0.f});  // top at 2.6, left edge at 4.1
         ledge.transform().SetLocalScale({1.6f, 0.3f, 1.f});
         auto& lr = ledge.AddComponent<engine::MeshRenderer>();
         lr.SetSharedMaterial(mats[1]);
@@ -108,7 +116,9 @@ class FigureWindowTest : public ::testing::Test {
     PlayerCharacter& Model(FigureStyle style, int skin, const PoseShot& pose, float x,
                            glm::vec4 colour) {
         auto& holder = world().CreateObject("fighter");
-        holder.transform().SetPosition({x, pose.ground ? 0.f : 0.6f, 0.f});
+        // A hanging fighter stands 1 m below the ledge top, as the fighter places itself.
+        const bool hanging = std::string(pose.state) == "LedgeGrab";
+        holder.transform().SetPosition({x, hanging ? 1.6f : (pose.ground ? 0.f : 0.6f), 0.f});
         auto& root = PlayerCharacter::Build(world(), holder.transform(), style, skin);
         auto* model = root.GetComponent<PlayerCharacter>();
         model->SetColor(colour);
@@ -181,7 +191,7 @@ TEST_F(FigureWindowTest, EveryCharacterAndSkinInItsFivePoses) {
         Stage(l.league);
         for (int i = 0; i < 5; ++i)
             Model(l.style, l.skin, kPoses[i], -4.f + i * 2.f, palette::FighterColor(i % 4, false));
-        const engine::Image shot = Draw(30);
+        const engine::Image shot = Draw(12);
         const auto name = StyleName(l.style) + "_skin" + std::to_string(l.skin + 1) + ".png";
         ASSERT_TRUE(shot.SavePng(ShotDir() / name)) << name;
     }
@@ -199,6 +209,55 @@ TEST_F(FigureWindowTest, TrainingDummyBesideAFighter) {
     EXPECT_GT(p.r, p.g + 60) << p.r << "," << p.g << "," << p.b;
 }
 
+TEST_F(FigureWindowTest, EffectsInAction) {
+    Stage(4);
+    auto& ground = *world().Find("ground");
+    ground.SetLayer(gameplay::Player::layer_ground);
+    ground.AddComponent<engine::BoxCollider>();
+    const auto fighter = [&](float x, int colour) -> gameplay::Player& {
+        gameplay::Player& p = gameplay::CreatePlayer(world(), {.position = {x, 0.f, 0.f}});
+        p.m_ModelBuilder = PlayerCharacter::Builder();
+        p.gameObject().AddComponent<gameplay::PlayerEffect>();
+        auto stickman = std::make_shared<gameplay::Character>();
+        stickman->name = "Stickman";
+        p.Init("fighter", stickman);
+        p.SetColor(palette::FighterColor(colour, false), false);
+        return p;
+    };
+    gameplay::Player& dasher = fighter(-5.f, 0);
+    gameplay::Player& knocked = fighter(3.f, 1);
+    gameplay::Player& aimer = fighter(0.5f, 2);
+    Draw(15);
+    dasher.rb().SetIsKinematic(true);
+    // Frames under Xvfb are slow real time: keep the trail's points long enough to see.
+    dasher.gameObject()
+        .GetComponent<gameplay::PlayerEffect>()
+        ->_dash->GetComponent<engine::TrailRenderer>()
+        ->time = 3.f;
+    dasher.event_DashStart.Raise();
+    knocked.event_KnockStart.Raise();
+    aimer.event_AimingStart.Raise();
+    for (int i = 0; i < 14; ++i) {
+        dasher.transform().SetPosition({-5.f + i * 0.2f, 0.3f + i * 0.06f, 0.f});
+        Draw(1);
+    }
+    auto& s = dasher.state();
+    s.attackInfo = {{1.f, 0.2f, 0.f}, 20.f, 10.f, true, 0.3f};
+    dasher.event_AttackHitTarget.Raise({-1.6f, 1.6f, 0.f});
+    const engine::Image shot = Draw(3);
+    ASSERT_TRUE(shot.SavePng(ShotDir() / "effects.png"));
+    // The team-blue trail runs behind the dasher, over an orange sky that has no blue.
+    const glm::vec3 a = camera_->WorldToScreenPoint({-3.6f, 1.8f, 0.f});
+    const glm::vec3 b = camera_->WorldToScreenPoint({-2.9f, 2.3f, 0.f});
+    int bluish = 0;
+    for (int y = int(a.y); y <= int(b.y); ++y)
+        for (int x = int(a.x); x <= int(b.x); ++x) {
+            const glm::ivec4 p = testsupport::PixelBottomUp(shot, x, y);
+            bluish += p.b > p.r + 10 ? 1 : 0;
+        }
+    EXPECT_GT(bluish, 20) << "a trail behind the dash";
+}
+
 TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {
     camera_->clearFlags = engine::CameraClear::SolidColor;
     camera_->backgroundColor = {0.5f, 0.5f, 0.5f, 1.f};
@@ -206,20 +265,23 @@ TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {
     std::array<Box, 5> boxes;
     for (int i = 0; i < 5; ++i)
         Model(FigureStyle::Stickman, 0, kPoses[i], -4.f + i * 2.f, palette::kFighterColors[0]);
-    const engine::Image shot = Draw(30);
+    const engine::Image shot = Draw(15);
     for (int i = 0; i < 5; ++i) {
         const float x = -4.f + i * 2.f;
         const int left = static_cast<int>(camera_->WorldToScreenPoint({x - 1.f, 0.f, 0.f}).x);
         const int right = static_cast<int>(camera_->WorldToScreenPoint({x + 1.f, 0.f, 0.f}).x);
         boxes[i] = Silhouette(shot, left, right, grey);
-        ASSERT_GT(boxes[i].count, 300) << kPoses[i].state << ": the figure is drawn";
+        ASSERT_GT(boxes[i].count, 130) << kPoses[i].state << ": the figure is drawn";
     }
     const Box &idle = boxes[0], &aim = boxes[1], &dash = boxes[2], &ledge = boxes[4];
     EXPECT_GT(idle.height(), idle.width() * 3 / 2) << "standing is tall and narrow";
     EXPECT_LT(aim.height(), idle.height()) << "aiming crouches";
     EXPECT_GT(dash.width(), dash.height()) << "dashing stretches out flat";
-    // Hanging: arms reach above the head, so the figure is taller than when standing.
+    // Hanging: arms reach above the head, so the figure is taller than when standing, and
+    // its hands are about at the ledge, 1 m above the fighter's origin (1.6 + 1).
     EXPECT_GT(ledge.height(), idle.height());
+    const float handsY = camera_->WorldToScreenPoint({4.f, 2.6f, 0.f}).y;
+    EXPECT_NEAR(ledge.y1, handsY, 10.f) << "the hands hold the ledge";
 }
 
 TEST_F(FigureWindowTest, FourFightersStayApartInBothPalettes) {
@@ -236,7 +298,7 @@ TEST_F(FigureWindowTest, FourFightersStayApartInBothPalettes) {
         for (int i = 0; i < 4; ++i)
             Model(FigureStyle::Stickman, 0, kPoses[0], -3.f + i * 2.f,
                   palette::FighterColor(i, safe));
-        const engine::Image shot = Draw(20);
+        const engine::Image shot = Draw(10);
         ASSERT_TRUE(shot.SavePng(ShotDir() / (safe ? "fighters_safe.png" : "fighters.png")));
         // Each fighter's colour, read at the middle of its head.
         std::array<glm::ivec4, 4> chest;

@@ -22,9 +22,6 @@ class GameAudioFlowTest : public testsupport::HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        gameplay::GameManager::_prevSceneIndex = 0;
-        gameplay::GamePlay::RestartGamePlay = false;
-        vantro::analytics::RemoteConfigValue::ready = false;
         gameplay::RegisterGameScenes(eng());
         sdk::ServiceSettings settings;
         settings.ads.initDelaySeconds = 0.f;

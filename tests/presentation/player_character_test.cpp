@@ -193,6 +193,50 @@ TEST_F(PlayerCharacterTest, AimingShakesTheModelAndTheShakeStopsWithTheAim) {
     EXPECT_EQ(m.transform().localPosition(), last) << "the last offset stays";
 }
 
+TEST_F(PlayerCharacterTest, StateChangesBlendOverAFewFramesInsteadOfSnapping) {
+    Player& p = MakeFighter();
+    gameplay::FigureRig& rig = *ModelOf(p).rig();
+    const float idle = rig.current().spine;
+    p.event_DashStart.Raise();
+    eng().Step();
+    const float dash = gameplay::figure::DashPose(0.f).spine;
+    const float first = rig.current().spine;
+    EXPECT_GT(first, idle + 0.05f) << "moves at once";
+    EXPECT_LT(first, idle + (dash - idle) * 0.6f) << "but does not jump there";
+    float last = first;
+    for (int i = 0; i < 12; ++i) {
+        eng().Step();
+        EXPECT_GE(rig.current().spine, last - 1e-4f) << "no overshoot back";
+        last = rig.current().spine;
+    }
+    EXPECT_NEAR(last, rig.target().spine, std::abs(dash - idle) * 0.05f);
+}
+
+TEST_F(PlayerCharacterTest, TheBodyLeansIntoTheAim) {
+    Player& p = MakeFighter();
+    gameplay::FigureRig& rig = *ModelOf(p).rig();
+    engine::Transform* spine = rig.transform().Find("body")->Find("spine");
+    ASSERT_NE(spine, nullptr);
+    // The spine's forward lean while holding an aim along `dir`, in radians.
+    const auto leanWhileAiming = [&](glm::vec3 dir) {
+        EXPECT_TRUE(p.StartAiming());
+        for (int i = 0; i < 15; ++i) {
+            p.OnAiming(dir);
+            eng().Step();
+        }
+        const glm::quat q = spine->localRotation();
+        const float lean = 2.f * std::atan2(q.x, q.w);
+        p.StartDash();
+        eng().RunSeconds(1.5f);  // dash over, stamina and cooldown back
+        return lean;
+    };
+    const float flat = leanWhileAiming({1.f, 0.f, 0.f});
+    const float up = leanWhileAiming({0.3f, 1.f, 0.f});
+    const float down = leanWhileAiming({1.f, -1.f, 0.f});
+    EXPECT_LT(up, flat - 0.3f) << "aiming up straightens the body";
+    EXPECT_GT(down, flat + 0.2f) << "aiming down bends it";
+}
+
 TEST_F(PlayerCharacterTest, HitStopFreezesTheAnimation) {
     Player& p = MakeFighter();
     PlayerCharacter& m = ModelOf(p);
@@ -250,11 +294,23 @@ TEST_F(PlayerCharacterTest, GodModeLooksOnEveryBodyPartAndLeavesWithIt) {
 TEST_F(PlayerCharacterTest, FacingLeftTurnsTheModelAndKeepsTheFrontLimbsBright) {
     Player& p = MakeFighter();
     PlayerCharacter& m = ModelOf(p);
+    engine::Transform* nearShoulder =
+        m.rig()->transform().Find("body")->Find("spine")->Find("shoulder near");
+    ASSERT_NE(nearShoulder, nullptr);
+    const auto nearArm = [&] {
+        return nearShoulder->GetChild(0)
+            ->gameObject()
+            .GetComponent<engine::MeshRenderer>()
+            ->sharedMaterial()
+            ->GetColor("_BaseColor");
+    };
+    const glm::vec4 team = m.rig()->bodyColor();
+    EXPECT_EQ(nearArm(), team) << "facing right the +x limbs face the camera";
     p.SetFaceDirection({-1.f, 0.f, 0.f});
     EXPECT_NEAR(m.transform().forward().x, -1.f, 1e-4f);
-    // Facing left the far limbs face the camera: they now get the bright tint.
-    const glm::vec4 torso = m.materialRenderer()->sharedMaterial()->GetColor("_BaseColor");
-    EXPECT_LT(torso.b, 0.9f * 0.95f);
+    // Facing left the +x limbs are behind: they darken, the torso keeps the team colour.
+    EXPECT_LT(nearArm().b, team.b * 0.9f);
+    EXPECT_EQ(m.materialRenderer()->sharedMaterial()->GetColor("_BaseColor"), team);
 }
 
 }  // namespace

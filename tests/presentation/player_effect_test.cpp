@@ -142,6 +142,8 @@ TEST_F(PlayerEffectTest, StopTimeHalvesTheClockForAFifthOfARealSecond) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
 }
 
+class PlayerCharacterStandaloneTest : public testsupport::HeadlessTest {};
+
 class DummyTest : public testsupport::HeadlessTest {
   protected:
     PlayerDummy& MakeDummy() {
@@ -207,6 +209,37 @@ TEST_F(DummyTest, TheBuiltDummySpinsInPlaceAndSlowsDown) {
     EXPECT_NEAR(d.transform().forward().y, 0.f, 1e-3f) << "turns about the depth axis only";
     eng().RunSeconds(2.f);
     EXPECT_LT(body->angularVelocity().z, early * 0.2f);
+}
+
+TEST_F(PlayerEffectTest, AFightersDashHitsTheDummyAndItSpins) {
+    Player& p = MakeFighter();
+    p.SetStats({10.f, 20.f, 0.f, 50.f, 0.f, 0.5f});
+    PlayerDummy& d = PlayerDummy::Create(world(), {2.2f, 0.85f, 0.f});
+    eng().Step();
+    ASSERT_TRUE(p.StartAiming());
+    for (int i = 0; i < 20; ++i) {
+        p.OnAiming({1.f, 0.1f, 0.f});
+        eng().Step();
+    }
+    p.StartDash();
+    ASSERT_TRUE(eng().RunUntil([&] { return d.blowPow > 0.f; }, 90)) << "the dash reaches it";
+    EXPECT_GT(d._totalDmgTaken, 0.f);
+    eng().RunFrames(5);
+    EXPECT_GT(d.gameObject().GetComponent<engine::Rigidbody>()->angularVelocity().z, 1.f);
+}
+
+TEST_F(PlayerCharacterStandaloneTest, AModelWithoutAFighterStillAnimates) {
+    auto& holder = world().CreateObject("stats screen figure");
+    auto& root = gameplay::PlayerCharacter::Build(world(), holder.transform(),
+                                                  gameplay::FigureStyle::Robot, 1);
+    auto* m = root.GetComponent<gameplay::PlayerCharacter>();
+    eng().Step();
+    EXPECT_FALSE(m->player);
+    m->PlayAttack();
+    eng().Step();
+    EXPECT_TRUE(m->animator()->IsInState("Attack"));
+    eng().RunSeconds(0.6f);
+    EXPECT_TRUE(m->animator()->IsInState("Idle")) << m->animator()->GetCurrentStateName();
 }
 
 TEST_F(DummyTest, NonsenseDamageIsIgnored) {

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/support/window_test.h"
@@ -52,8 +53,8 @@ class FrameCostTest : public WindowTest {
 TEST_F(FrameCostTest, OpaqueFullScreenQuadHidesTheSceneButATranslucentOneDoesNot) {
     const glm::vec2 screen(kWidth, kHeight);
     const glm::vec4 panel(0.2f, 0.3f, 0.6f, 1.f);
-    AddQuad({0.f, 0.f}, screen, {1.f, 0.f, 0.f, 1.f});  // hidden by the panel too
-    AddQuad({0.f, 0.f}, screen, panel);
+    AddQuad({0.f, 0.f}, screen, {1.f, 0.f, 0.f, 1.f});                 // hidden by the panel too
+    AddQuad({0.0001f, -0.0001f}, screen - glm::vec2(0.0001f), panel);  // a canvas's rounding
     const glm::vec4 badge(1.f, 1.f, 0.f, 1.f);
     AddQuad({10.f, 10.f}, {30.f, 30.f}, badge);  // over the panel: still drawn
     Image img = DrawFrame();
@@ -118,6 +119,22 @@ TEST_F(FrameCostTest, ScreenshotFrameIsReadBeforeTheSwapWithoutKeepingFrames) {
     const auto saved = Image::Load(path);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->pixels, kept.pixels);
+}
+
+TEST_F(FrameCostTest, DebugOverlayShowsTheFrameReadoutAtTheTopLeft) {
+    const glm::vec4 panel(1.f, 1.f, 0.f, 1.f);
+    AddQuad({0.f, 0.f}, {float(kWidth), float(kHeight)}, panel);
+    Image img = DrawFrame();
+    ExpectPixel(img, 30, kHeight - 20, panel, "overlay hidden");
+    engine::DebugOverlay::Current()->SetVisible(true);
+    // ImGui sizes a new window a frame late; times are read from the frame after it shows.
+    for (int frame = 0; frame < 4; ++frame) {
+        AddQuad({0.f, 0.f}, {float(kWidth), float(kHeight)}, panel);
+        img = DrawFrame();
+    }
+    const glm::ivec4 p = PixelBottomUp(img, 30, kHeight - 20);
+    EXPECT_LT(p.r + p.g, 300) << "the readout window covers the panel there";
+    ExpectPixel(img, kWidth - 2, 2, panel, "and nothing far from it");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "fighter/cooldown.h"
 #include "fighter/damage.h"
 #include "fighter/player_event.h"
+#include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "tests/battle/battle_support.h"
 #include "tests/support/alloc_counter.h"
@@ -74,9 +75,9 @@ TEST_F(BattleHudTest, CountdownCountsIntoTheFightAndTheHintWaitsForATouch) {
     EXPECT_FALSE(Ui().holdAndMove()->activeSelf());
 }
 
-TEST_F(BattleHudTest, BarsFollowTheirFightersAndAnOffScreenFighterShowsItsMarker) {
+TEST_F(BattleHudTest, BarsFollowTheirFightersAndWaitOutARespawn) {
     // A tall phone: the view is narrow enough for a fighter inside the stage to leave it.
-    engine::Input::Current()->SetScreenSize({540.f, 1170.f});
+    engine::Input::Current()->SetScreenSize({360.f, 1400.f});
     gameplay::GamePlay& g = Load(QuickSetup());
     eng().RunFrames(3);
     engine::Camera* cam = engine::Camera::main();
@@ -98,29 +99,6 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndAnOffScreenFighterShowsItsMarker
     }
     EXPECT_TRUE(Bar(1).frameShown()) << "a fighter at the centre is in view";
 
-    struct Case {
-        glm::vec3 at;
-        float angle;
-    };
-    for (const Case& c : {Case{{19.5f, 2.f, 0.f}, 0.f}, Case{{0.f, 21.5f, 0.f}, 90.f}}) {
-        HoldAt(1, c.at, 20);
-        const glm::vec3 vp = cam->WorldToViewportPoint(c.at);
-        ASSERT_TRUE(vp.x > 1.f || vp.y > 1.f) << "the fighter must be out of view";
-        gameplay::UI_PlayerHPBar& bar = Bar(1);
-        EXPECT_FALSE(bar.frameShown());
-        EXPECT_TRUE(bar.markerShown());
-        EXPECT_FLOAT_EQ(bar.markerAngle(), c.angle);
-        // Whole on screen, at the edge it points to.
-        const glm::vec2 half = canvas->size() * 0.5f;
-        EXPECT_LE(std::abs(bar.position().x), half.x);
-        EXPECT_LE(std::abs(bar.position().y), half.y);
-        if (c.angle == 0.f) EXPECT_GT(bar.position().x, half.x * 0.7f);
-        if (c.angle == 90.f) EXPECT_GT(bar.position().y, half.y * 0.6f);
-    }
-    HoldAt(1, {0.f, 2.f, 0.f}, 5);
-    EXPECT_TRUE(Bar(1).frameShown()) << "back in view";
-    EXPECT_FALSE(Bar(1).markerShown());
-
     // Waiting to respawn: no bar; after the respawn it is back at once.
     KnockOut(2);
     eng().RunFrames(3);
@@ -131,6 +109,42 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndAnOffScreenFighterShowsItsMarker
     EXPECT_EQ(Ui().statusOf(2)->lifePanel()->lifes(), 2);
     EXPECT_EQ(Ui().statusOf(2)->lifePanel()->iconColor(2), gameplay::UIPlayerLifePanel::kLostColor);
     EXPECT_NE(Ui().statusOf(2)->lifePanel()->iconColor(1), gameplay::UIPlayerLifePanel::kLostColor);
+}
+
+// A fighter outside the view: its bar's frame goes, the marker and avatar show at the edge
+// it is beyond, pointing out, whole on screen. A narrow phone for the side, a wide screen
+// for above (each view is short on that side).
+TEST_F(BattleHudTest, OffScreenFighterShowsItsEdgeMarker) {
+    struct Case {
+        glm::vec2 screen;
+        glm::vec3 at;
+        float angle;
+    };
+    const Case cases[] = {{{360.f, 1400.f}, {19.5f, 2.f, 0.f}, 0.f},
+                          {{2400.f, 600.f}, {0.f, 21.5f, 0.f}, 90.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        StartEngine();
+        gameplay::PlayerGodMode::available = -1;
+        engine::Input::Current()->SetScreenSize(c.screen);
+        Load(QuickSetup());
+        HoldAt(1, c.at, 20);
+        engine::Camera* cam = engine::Camera::main();
+        const glm::vec3 vp = cam->WorldToViewportPoint(c.at);
+        ASSERT_TRUE(vp.x > 1.f || vp.y > 1.f) << "out of view: " << vp.x << " " << vp.y;
+        gameplay::UI_PlayerHPBar& bar = Bar(1);
+        EXPECT_FALSE(bar.frameShown());
+        EXPECT_TRUE(bar.markerShown());
+        EXPECT_FLOAT_EQ(bar.markerAngle(), c.angle);
+        const glm::vec2 half = Ui().canvas()->size() * 0.5f;
+        EXPECT_LE(std::abs(bar.position().x), half.x);
+        EXPECT_LE(std::abs(bar.position().y), half.y);
+        if (c.angle == 0.f) EXPECT_GT(bar.position().x, half.x * 0.7f);
+        if (c.angle == 90.f) EXPECT_GT(bar.position().y, half.y * 0.5f);
+        HoldAt(1, {0.f, 2.f, 0.f}, 5);
+        EXPECT_TRUE(Bar(1).frameShown()) << "back in view";
+        EXPECT_FALSE(Bar(1).markerShown());
+    }
 }
 
 TEST_F(BattleHudTest, DamageNumbersBySizeAndColour) {
@@ -203,6 +217,7 @@ TEST_F(BattleHudTest, ComboCounterGrowsAndWarmsByThresholds) {
 }
 
 TEST_F(BattleHudTest, SkillButtonsWaitForTheFightAndFillWhileCoolingDown) {
+    gameplay::SkillManager::Load();  // the equipped skills' levels
     gameplay::BattleSetup s = QuickSetup(2);
     s.hasCountdown = true;
     gameplay::GamePlay& g = Load(s, false);

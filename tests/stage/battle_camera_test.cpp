@@ -151,10 +151,10 @@ TEST_F(BattleCameraTest, ShakeIsIgnoredWhenTheActiveCameraHasNoShake) {
 
 TEST_F(BattleCameraTest, ASecondManagerRemovesItselfAndListenersEndWithTheCamera) {
     testsupport::LogCapture log;
-    GameCameraManager& second = GameCameraManager::Create(world());
+    engine::Handle<GameCameraManager> second(&GameCameraManager::Create(world()));
     eng().Step();
     EXPECT_EQ(GameCameraManager::Instance(), cam);
-    EXPECT_FALSE(engine::Handle<GameCameraManager>(&second));
+    EXPECT_FALSE(second);
     EXPECT_TRUE(log.HasWarning("second GameCameraManager"));
 
     const size_t before = gameplay::IDamage::onGotDamage.ListenerCount();

@@ -104,6 +104,21 @@ TEST_F(StageHazardTest, FireWaitsForTheFightThenIdlesWarnsAndBurnsOnItsPeriod) {
     }
 }
 
+TEST_F(StageHazardTest, FireRestartsFromIdleWhenReEnabled) {
+    auto& trap = *Place(FireTrapTemplate(), {}).GetComponent<gameplay::Stage_TrapFire>();
+    eng().RunSeconds(6.f);  // no battle: the cycle runs at once; now burning
+    ASSERT_TRUE(trap.isBurning());
+    trap.gameObject().SetActive(false);
+    trap.gameObject().SetActive(true);
+    EXPECT_FALSE(trap.isBurning());
+    EXPECT_FALSE(trap._fire->activeSelf());
+    eng().RunSeconds(3.5f);
+    EXPECT_FALSE(trap.isWarning()) << "a full idle span again";
+    EXPECT_FALSE(trap.isBurning());
+    eng().RunSeconds(1.f);
+    EXPECT_TRUE(trap.isWarning());
+}
+
 TEST_F(StageHazardTest, FireTickBelongsToTheTrapAndIsSharedByEveryoneInIt) {
     AddGround();
     auto& trap = *Place(FireTrapTemplate(), {}).GetComponent<gameplay::Stage_TrapFire>();
@@ -178,6 +193,7 @@ TEST_F(StageHazardTest, ElectricPlatformWrapsItsPlatformAndHitsByThePlayersLeagu
     EXPECT_EQ(go.transform().localPosition(), plat.boxCollider()->center());
     EXPECT_EQ(trap._boxCollider->size(), plat.boxCollider()->size() * 1.1f);
     EXPECT_TRUE(trap._boxCollider->isTrigger());
+    EXPECT_EQ(go.layer(), 14);
     EXPECT_FALSE(plat.boxCollider()->isTrigger()) << "the platform stays solid";
     EXPECT_FALSE(trap.isLive()) << "idle until the fight starts";
 
@@ -221,7 +237,8 @@ TEST_F(LaserTest, ShotHitsByTheBattlesLeagueWhateverThePlayersLeague) {
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->league, 4);
     gun->minShootDelay = gun->maxShootDelay = 0.5f;
-    AddFighter(gun->transform().position() + glm::vec3(4.f, 0.f, 0.f), 400.f);
+    const glm::vec3 at = gun->transform().position();
+    AddFighter(at + glm::vec3(at.x > 0.f ? -4.f : 4.f, 0.f, 0.f), 400.f);  // on the ground
     ASSERT_TRUE(eng().RunUntil([&] { return !hits.empty(); }, 60 * 12));
     EXPECT_FLOAT_EQ(hits.front().damage, gun->baseDmg * 4.f);
     EXPECT_FALSE(hits.front().critical);
@@ -280,6 +297,17 @@ TEST_F(LaserTest, NoNewShotWhileTheLastOneFlies) {
     }
     EXPECT_GE(lastShots, 2);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(LaserTest, ShotGoesWithItsTurret) {
+    auto& gun = MakeGun({0.f, 0.f, 0.f});
+    eng().Step();
+    engine::Handle<gameplay::Stage_TrapLaserGun_Laser> shot = gun._laser;
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->transform().parent(), nullptr) << "the shot flies in world space";
+    world().Destroy(gun.gameObject());
+    eng().Step();
+    EXPECT_FALSE(shot);
 }
 
 TEST_F(StageHazardTest, WindBlowsOnlyAlongXAndSparesGodMode) {

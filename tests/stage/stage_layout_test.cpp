@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "battle/game_play.h"
 #include "battle/game_stage.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -75,17 +76,16 @@ TEST_F(StageLayoutTest, GroundStartPointsSitAroundTheCentreAndFaceIt) {
     EXPECT_FLOAT_EQ(xs[2], 0.5f * q);
     EXPECT_FLOAT_EQ(xs[3], 1.5f * q);
 
-    const struct {
-        glm::vec3 at, faces;
-    } rows[] = {{{0, 3, 0}, {1, 0, 0}},
-                {{-6, 1, 0}, {1, 0, 0}},
-                {{6, 1, 0}, {-1, 0, 0}},
-                {{0.f, 1, 2}, {1, 0, 0}},
-                {{-3, 7, -4}, glm::normalize(glm::vec3(3, 0, 4))}};
-    for (const auto& row : rows) {
-        const glm::vec3 f = GameStage::StartFacing(row.at);
-        EXPECT_NEAR(glm::length(f - row.faces), 0.f, 1e-5f) << row.at.x << "," << row.at.z;
+    // Fighters placed at these points face the centre (the battle turns them).
+    for (const glm::vec3& p : s.startPoints()) {
+        const glm::vec3 f = gameplay::GamePlay::StartFacing(p);
         EXPECT_EQ(f.y, 0.f);
+        EXPECT_EQ(f.z, 0.f);
+        if (p.x == 0.f) {
+            EXPECT_GT(f.x, 0.f);
+        } else {
+            EXPECT_LT(f.x * p.x, 0.f) << p.x;
+        }
     }
 }
 
@@ -182,6 +182,8 @@ TEST_F(StageLayoutTest, MaterialsTileByModelSizeWithoutTouchingOtherSurfaces) {
     EXPECT_EQ(ModelMaterial(wide._model.Get())->tiling, glm::vec2(30 * 0.2f, 2 * 0.2f));
     EXPECT_EQ(ModelMaterial(narrow._model.Get())->tiling, glm::vec2(10 * 0.2f, 2 * 0.2f));
     EXPECT_EQ(ModelMaterial(plat._model.Get())->tiling, glm::vec2(4 * 0.1f, 0.5f * 0.1f));
+    EXPECT_EQ(plat.gameObject().layer(), gameplay::stage_layers::kLayerGround)
+        << "still: fixed ground";
     EXPECT_EQ(ModelMaterial(wide._model.Get())->texture, shared->texture);
     EXPECT_EQ(shared->tiling, glm::vec2(1.f)) << "the shared material stays as it was";
 }
@@ -220,6 +222,27 @@ TEST_F(StageLayoutTest, LightingTurnsOnOneLightAndItsSky) {
         eng().Step();
     }
     for (int n : picked) EXPECT_GT(n, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageLayoutTest, OneStagePerScene) {
+    SetLeagues(2, 2);
+    GameStage& first = Build(1);
+    const glm::vec4 sky = engine::Renderer::Current()->sky().topColor;
+    testsupport::LogCapture log;
+    EXPECT_EQ(&GameStage::Create(world(), random, gameplay::stage_scene::PlainLook()), &first);
+    EXPECT_TRUE(log.HasWarning("second GameStage"));
+    EXPECT_EQ(engine::Renderer::Current()->sky().topColor, sky) << "the lighting stays";
+
+    // A copy made some other way removes itself when it wakes.
+    engine::GameObject& copy = world().CreateObject("copy");
+    engine::Handle<GameStage> second(&copy.AddComponent<GameStage>());
+    eng().Step();
+    EXPECT_EQ(GameStage::Instance(), &first);
+    EXPECT_FALSE(second);
 }
 
 }  // namespace

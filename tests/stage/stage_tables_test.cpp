@@ -111,14 +111,16 @@ TEST(StageTableTest, SceneDataLeavesEveryStageTypeWithGroundOrPlatformsAndFourSt
         EXPECT_TRUE(hasGround || range[0] > 0) << "type " << type << " has nothing to stand on";
     }
     for (const auto& slot : slots) {
-        // A vertical mover reaches 2 units down: it must stay clear of the ground's top.
+        // A vertical mover reaches 2 units down: a fighter must still fit beneath it.
         const float groundTop =
             gameplay::stage_scene::kGroundY + gameplay::stage_scene::kGroundSize.y * 0.5f;
-        EXPECT_GT(slot.position.y - 2.f - slot.size.y, groundTop) << slot.position.x;
+        EXPECT_GE(slot.position.y - 2.f - slot.size.y,
+                  groundTop + gameplay::PlayerDef{}.capsuleHeight)
+            << slot.position.x;
         EXPECT_EQ(slot.position.z, 0.f);
-        // A fighter starting there keeps its full camera weight.
-        EXPECT_LE(std::abs(slot.position.x), 10.f);
-        EXPECT_LT(slot.position.y + 0.25f, 10.f);
+        // A fighter standing there keeps its full camera weight, also after a 2-unit move.
+        EXPECT_LE(std::abs(slot.position.x) + 2.f, 10.f);
+        EXPECT_LT(slot.position.y + 2.f + 0.25f, 10.f);
     }
 }
 
