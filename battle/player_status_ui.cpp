@@ -31,7 +31,8 @@ constexpr float kMarker = 44.f;
 engine::UiImage& Fill(engine::Transform& parent, const char* name, glm::vec2 size, glm::vec2 pos,
                       float radius) {
     engine::RectTransform& rt = hud::Rect(parent, name, {0.f, 0.5f}, size, pos, {0.f, 0.5f});
-    engine::UiImage& img = hud::Slab(rt.gameObject(), glm::vec4(1.f), radius);
+    (void)radius;  // plain: every bar's fills share one untextured batch
+    engine::UiImage& img = hud::Slab(rt.gameObject(), glm::vec4(1.f));
     img.type = engine::UiImage::Type::Filled;
     img.fillMethod = engine::UiImage::FillMethod::Horizontal;
     img.raycastTarget = false;
@@ -162,6 +163,14 @@ void UI_PlayerHPBar::UpdateBar() {
     const glm::vec3 anchor = p->transform().position() + Offset;
     const glm::vec3 screen = cam->WorldToScreenPoint(anchor);
     glm::vec2 pos = canvas->ScreenToCanvasPoint(glm::vec2(screen));
+
+    // Before the fight (no tracking yet) a bar whose fighter is out of view stays hidden
+    // rather than hanging half off the edge during the camera's intro.
+    const glm::vec3 vp = cam->WorldToViewportPoint(anchor);
+    const bool visible = _isShowOffScreenMark || (screen.z > 0.f && vp.x >= 0.f && vp.x <= 1.f &&
+                                                  vp.y >= 0.f && vp.y <= 1.f);
+    if (const float s = visible ? 1.f : 0.f; root->localScale().x != s)
+        root->SetLocalScale({s, s, 1.f});
 
     // 2. Off screen: clamp to the view at the bar's depth, marker pointing outwards.
     if (_isShowOffScreenMark) {

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/gl_renderer.h"
 #include "engine/render/renderer.h"
 #include "fighter/damage.h"
 #include "fighter/player.h"
@@ -87,7 +88,7 @@ void BM_BattleFrame_WithoutScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame_WithoutScreen)->Unit(benchmark::kMicrosecond);
 
-void BM_Window_BattleFrame(benchmark::State& state) {
+void WindowBattle(benchmark::State& state, bool withHud) {
     setenv("LP_NUM_THREADS", "1", 0);
     std::string why;
     if (!testsupport::EnsureDisplay(&why)) {
@@ -100,16 +101,26 @@ void BM_Window_BattleFrame(benchmark::State& state) {
     c.windowHeight = 720;
     engine::Engine eng(c);
     eng.time().vSync = false;
-    Load(eng, true);
+    Load(eng, withHud);
     int n = 0;
     for (int i = 0; i < 60; ++i) HudFrame(eng, n);
-    if (const char* dir = std::getenv("BENCH_SHOT_DIR")) {
+    if (const char* dir = std::getenv("BENCH_SHOT_DIR"); dir && withHud) {
         if (engine::Renderer* r = engine::Renderer::Current())
             r->RequestScreenshot(std::filesystem::path(dir) / "battle.png");
         eng.Step();
     }
     for (auto _ : state) HudFrame(eng, n);
 }
+void BM_Window_BattleFrame(benchmark::State& state) {
+    WindowBattle(state, true);
+}
+// The same battle without its screen: what the screen itself adds in the window.
+void BM_Window_BattleFrameWithoutScreen(benchmark::State& state) {
+    WindowBattle(state, false);
+}
 BENCHMARK(BM_Window_BattleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BattleFrameWithoutScreen)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
