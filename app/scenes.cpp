@@ -8,6 +8,7 @@
 #include "game/game_setting.h"
 #include "presentation/audio_manager.h"
 #include "fighter/presentation/game_play_audio.h"
+#include "screens/battle_screens.h"
 #include "screens/lobby_entry.h"
 #include "services/notifications/game_notification.h"
 
@@ -28,6 +29,7 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
         BuildBattleScene(w);
+        InstallBattleScreens(w);
         GamePlayAudio::Create(w);
     });
     scenes.Register(3, "Lobby",

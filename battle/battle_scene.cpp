@@ -1,11 +1,12 @@
 #include "battle/battle_scene.h"
 
 #include "ai/ai_guide.h"
-#include "battle/battle_hud.h"
 #include "battle/battle_look.h"
 #include "battle/game_camera_manager.h"
 #include "battle/game_play.h"
+#include "battle/game_play_ui.h"
 #include "battle/game_stage.h"
+#include "battle/game_ui.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -26,7 +27,10 @@ GamePlay& BuildBattleScene(engine::World& world, const std::optional<BattleSetup
 
     GameCameraManager::Create(world);
 
-    if (withHud) battle.AddComponent<BattleHud>();
+    if (withHud) {
+        world.CreateObject("GameUI").AddComponent<GameUI>();
+        world.CreateObject("GamePlayUI").AddComponent<GamePlayUI>();
+    }
     return play;
 }
 

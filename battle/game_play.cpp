@@ -6,6 +6,7 @@
 #include "ai/ai_control.h"
 #include "battle/battle_skills.h"
 #include "battle/battle_stage_link.h"
+#include "battle/game_ui.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -233,9 +234,15 @@ engine::Routine GamePlay::Opening() {
     for (size_t i = 0; i < _aiNames.size(); ++i) _aiNames[i] = i < names.size() ? names[i] : "";
     Shuffle(_aiColors);
     if (!(setup_.isTutorial && !_skipTutorialStage)) {
-        // The god-mode offer and the waiting cards come with the battle screens; until
-        // then the offer counts as gone at once and the waiting cards as shown.
-        if (setup_.hasWaitForOpps) co_await engine::WaitForSeconds(0.5f);
+        // The god-mode offer and the waiting cards are the battle screen's; without one the
+        // offer counts as gone at once and the cards as shown after a short pause.
+        GameUI* ui = GameUI::Instance();
+        if (ui && PlayerGodMode::available == 0) co_await ui->GodModeOffer();
+        if (setup_.hasWaitForOpps && ui)
+            co_await ui->WaitForOpponents(RankManager::youRankPoints, setup_.totalPlayers - 1,
+                                          _aiColors, _aiNames, setup_.aiBP);
+        else if (setup_.hasWaitForOpps)
+            co_await engine::WaitForSeconds(GameUI::kWaitStandIn);
     }
     co_await Init();
 }

@@ -136,8 +136,12 @@ TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLob
     EXPECT_EQ(result.coins, (100 + 2 * result.maxCombo + 2 * result.rankPoints) * 1);
     EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins) << "paid when taken";
 
-    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
-    ASSERT_TRUE(Click("Take coins"));
+    // The reward popup: declining the advert takes the coins as they are.
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("no thanks") != nullptr; }, 200));
+    eng().RunSeconds(0.2f);  // the card has popped in
+    ASSERT_TRUE(Click("no thanks"));
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Lobby") != nullptr; }, 200));
+    eng().RunSeconds(3.f);  // the ladder is stored as the screen opens; its motion runs
     EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins + result.coins);
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     // The ranking screen moved the ladder and stored it (the stored points move by twice
