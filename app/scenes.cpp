@@ -2,14 +2,17 @@
 
 #include "battle/battle_scene.h"
 #include "engine/core/engine.h"
+#include "fighter/presentation/game_play_audio.h"
 #include "game/boot.h"
 #include "game/boot_screen.h"
+#include "game/game_debug.h"
 #include "game/game_manager.h"
 #include "game/game_setting.h"
+#include "game/setting_screen.h"
 #include "presentation/audio_manager.h"
-#include "fighter/presentation/game_play_audio.h"
 #include "screens/battle_screens.h"
-#include "screens/lobby_entry.h"
+#include "screens/game_lobby.h"
+#include "screens/tutorial_guide.h"
 #include "services/notifications/game_notification.h"
 
 namespace gameplay {
@@ -25,15 +28,22 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     scenes.Register(1, "GameInit", [](engine::World& w) {
         w.CreateObject("GameManager").AddComponent<GameManager>();
         w.CreateObject("AudioManager").AddComponent<AudioManager>();
+        vantro::debug::GameDebug::Create(w);
+        vantro::debug::FPSDisplay::Create(w);
+        vantro::debug::OnScreenLog::Create(w);
         GameSetting::ApplyToAudio();
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
         BuildBattleScene(w);
         InstallBattleScreens(w);
         GamePlayAudio::Create(w);
+        SettingScreen::Create(w, /*inBattle=*/true);
+        w.CreateObject("TutorialGuideStarter").AddComponent<TutorialGuideStarter>();
     });
-    scenes.Register(3, "Lobby",
-                    [](engine::World& w) { w.CreateObject("Lobby").AddComponent<LobbyEntry>(); });
+    scenes.Register(3, "Lobby", [](engine::World& w) {
+        BuildLobbyScene(w);
+        SettingScreen::Create(w, /*inBattle=*/false);
+    });
     scenes.Register(4, "Shop", [](engine::World& w) { w.CreateObject("Shop"); });
 }
 

@@ -22,7 +22,7 @@
 #include "engine/render/renderer.h"
 #include "fighter/player_god_mode.h"
 #include "presentation/simple_menu.h"
-#include "screens/lobby_entry.h"
+#include "screens/game_lobby.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -91,7 +91,7 @@ void RunFrames(benchmark::State& state, engine::Engine& eng, const char* shotNam
 void BM_Window_LobbyFrame(benchmark::State& state) {
     if (!PrepareDisplay(state)) return;
     engine::Engine eng(WindowConfig("dashfall-bench-lobby"));
-    eng.world().CreateObject("Lobby").AddComponent<gameplay::LobbyEntry>();
+    gameplay::BuildLobbyScene(eng.world());
     RunFrames(state, eng, "lobby.png");
 }
 

@@ -8,13 +8,13 @@
 #include <functional>
 #include <optional>
 
-#include "progression/battle_result.h"
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/per_run.h"
 #include "engine/core/scene_manager.h"
+#include "progression/battle_result.h"
 #include "progression/game_flow.h"
 
 namespace gameplay {
@@ -52,7 +52,7 @@ class GameManager final : public engine::Component, public GameFlow {
     void GoToRankedMode() override;
     void GoToFreePlaylMode(int league) override;
     void GoToTestGamePlay(int playMode, int players, bool ai, bool countdown, bool waitForOpps);
-    void RestartGamePlay();
+    void RestartGamePlay() override;
     void NextBattle() override;
     void NextToLobby() override;
     void GoToLobby() override;
@@ -64,9 +64,9 @@ class GameManager final : public engine::Component, public GameFlow {
     // True when an interstitial is being shown: the caller's flow then continues in
     // onShowAdEnded when it closes. False: the caller continues itself.
     bool CheckInterstitialAd(std::function<void()> onShowAdEnded);
-    void PauseGame();
-    void ResumeGame();
-    void DeletePlayerData();
+    void PauseGame() override;
+    void ResumeGame() override;
+    void DeletePlayerData() override;
     // Restarts from the boot scene; the controller is destroyed and made anew.
     static void Boot();
     void LogAnalyticsEquipSkills();

@@ -22,6 +22,11 @@ class GameFlow {
     virtual void OnGamePlayEnded(bool isWin) = 0;
     // Once per battle: counts the battle and applies its result (ApplyBattleResult).
     virtual void OnGamePlayEnded(const BattleResult& result) = 0;
+    // The lobby screens and the settings: time scale 0 / 1, reload the battle, a fresh game.
+    virtual void PauseGame() = 0;
+    virtual void ResumeGame() = 0;
+    virtual void RestartGamePlay() = 0;
+    virtual void DeletePlayerData() = 0;
 
     // The bound controller, or null (none bound, or it was destroyed).
     static GameFlow* Current();

@@ -123,7 +123,7 @@ TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLob
     const int coins = gameplay::CoinManager::totalCoins();
     const int rank = gameplay::RankManager::youRank();
     const int points = gameplay::RankManager::youRankPoints;
-    ASSERT_TRUE(Click("Play ranked"));
+    ASSERT_TRUE(Click("btn_play"));
     ASSERT_TRUE(RunUntilScene("GamePlay"));
     GamePlay* g = RunUntilFight();
     ASSERT_NE(g, nullptr);

@@ -569,7 +569,7 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     gameplay::PlayerGodMode::available = -1;  // no god-mode offer before this battle
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
-    ASSERT_TRUE(Click(eng(), "Play ranked"));
+    ASSERT_TRUE(Click(eng(), "btn_play"));
     ASSERT_TRUE(eng().RunUntil([&] { return eng().scenes().activeSceneName() == "GamePlay"; }, 60));
     eng().RunFrames(2);
     EndBattle(false);
@@ -590,10 +590,9 @@ TEST_F(FlowTest, LobbyOffersOnlyCompletedLeaguesForFreePlay) {
     PlayerPrefs::SetInt("playCount", 5);
     PlayerPrefs::SetInt("you_top_league", 2);
     Launch();
-    EXPECT_NE(world().Find("Free play: " + std::string(gameplay::RankManager::GetLeagueName(2))),
-              nullptr);
-    EXPECT_EQ(world().Find("Free play: " + std::string(gameplay::RankManager::GetLeagueName(3))),
-              nullptr);
+    ASSERT_TRUE(Click(eng(), "btn_freeplay"));
+    EXPECT_NE(world().Find("league_2"), nullptr);
+    EXPECT_EQ(world().Find("league_3"), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
-#include "screens/lobby_entry.h"
+#include "screens/game_lobby.h"
 #include "services/adz/adz.h"
 #include "services/notifications/game_notification.h"
 #include "services/remote_config/remote_config_value.h"
@@ -181,12 +181,16 @@ struct FakeFlow final : engine::Component, GameFlow {
     void NextToLobby() override {}
     void GoToLobby() override {}
     void OnGamePlayEnded(bool) override {}
-    void OnGamePlayEnded(const gameplay::BattleResult&) override {}
+    void OnGamePlayEnded(const BattleResult&) override {}
+    void PauseGame() override {}
+    void ResumeGame() override {}
+    void RestartGamePlay() override {}
+    void DeletePlayerData() override {}
 };
 
 TEST_F(RunStateTest, RequestsReachTheBoundControllerWhileItLives) {
     engine::Engine eng(Config(/*inMemory=*/true));
-    auto& lobby = eng.world().CreateObject("lobby").AddComponent<LobbyEntry>();
+    auto& lobby = eng.world().CreateObject("lobby").AddComponent<gameplay::GameLobby>();
     {
         testsupport::LogCapture log;
         lobby.OnPressPlay();  // nobody bound: dropped with a warning

@@ -1,0 +1,120 @@
+// Building blocks of the lobby screens in the look of presentation/palette.h: a canvas that
+// keeps the 1920 x 1080 reference box (1080 x 1920 on a tall screen) whole on any window,
+// rounded slabs, labelled buttons with a lower lip, popup cards on a scrim, and number
+// formatting. Sizes are canvas units of the reference box; builders return transient
+// references.
+//
+// Every lobby screen is laid out for the square 1080 x 1080 middle of that box (or edge
+// bars that stretch), so it fits 16:9, 4:3 and a tall phone alike.
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/render/image.h"
+#include "engine/ui/ui_types.h"
+#include "presentation/palette.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class RectTransform;
+class Transform;
+class UiButton;
+class UiImage;
+class UiText;
+class World;
+}  // namespace engine
+
+namespace gameplay::lobbyui {
+
+// Sort orders of the lobby's canvases (the settings panel rises to 10 while open).
+inline constexpr int kLobbyOrder = 0;
+inline constexpr int kScreenOrder = 5;
+inline constexpr int kPopupOrder = 12;
+inline constexpr int kGuideOrder = 15;
+inline constexpr int kDebugOrder = 40;
+
+// Keeps its canvas fitted: landscape screens get the 1920 x 1080 box, portrait ones the
+// 1080 x 1920 box, always whole.
+class FitCanvas final : public engine::Component {
+  public:
+    void Awake() override;
+    void LateUpdate() override;
+    static void Fit(engine::Canvas& canvas, glm::vec2 screen);
+};
+
+// Places its RectTransform one way on a wide screen and another on a tall one.
+class AspectPlacement final : public engine::Component {
+  public:
+    struct Place {
+        glm::vec2 anchor{0.5f};
+        glm::vec2 pivot{0.5f};
+        glm::vec2 pos{0.f};
+    };
+    Place wide, tall;
+    void Start() override { Apply(true); }
+    void LateUpdate() override { Apply(false); }
+
+  private:
+    void Apply(bool force);
+    int shown_ = -1;  // 0 wide, 1 tall
+};
+
+// A root canvas (with FitCanvas) at `sortingOrder`, under `parent` when given.
+engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
+                           engine::Transform* parent = nullptr);
+// A UI object under `parent` anchored at `anchor` (both corners), `size`, at `pos`.
+engine::RectTransform& Rect(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 size, glm::vec2 pos = {0.f, 0.f},
+                            glm::vec2 pivot = {0.5f, 0.5f});
+// A UI object filling `parent` inside `inset` units.
+engine::RectTransform& Fill(engine::Transform& parent, const std::string& name, float inset = 0.f);
+// A plain (radius 0) or rounded image on `obj`; not a raycast target.
+engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius = 0.f);
+// A text filling `parent` (not a raycast target).
+engine::UiText& Label(engine::Transform& parent, const std::string& text, float size, bool bold,
+                      glm::vec4 color, engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+
+struct Button {
+    engine::GameObject* object = nullptr;
+    engine::UiButton* button = nullptr;
+    engine::UiImage* face = nullptr;
+    engine::UiText* label = nullptr;
+};
+// A rounded slab button with its lower lip in `look`'s colours and a bold label.
+Button MakeButton(engine::Transform& parent, const std::string& name, const std::string& label,
+                  const palette::ButtonLook& look, glm::vec2 anchor, glm::vec2 size,
+                  glm::vec2 pos = {0.f, 0.f}, float labelSize = palette::kButtonSize);
+// Recolours a button made by MakeButton (face, lip and label).
+void SetLook(const Button& b, const palette::ButtonLook& look);
+// Full-screen scrim behind a popup; it catches the pointer.
+engine::UiImage& Scrim(engine::Transform& parent);
+// A rounded panel with its border, `size`, centred at `pos` in `parent`.
+engine::RectTransform& Panel(engine::Transform& parent, const std::string& name, glm::vec2 size,
+                             const palette::PanelLook& look, glm::vec2 pos = {0.f, 0.f});
+
+// Pictures (cached per run) ------------------------------------------------------------
+// White rounded rectangle w x h pixels, corner radius r.
+engine::ImagePtr RoundedSprite(int w, int h, int r);
+engine::ImagePtr DiscSprite();
+// A gold coin with an ink rim.
+engine::ImagePtr CoinSprite();
+// A five-pointed white star.
+engine::ImagePtr StarSprite();
+// A pointing hand's arrow: a white triangle pointing down.
+engine::ImagePtr ArrowSprite();
+// A switch: a pill with its knob right on green (on) or left on grey (off).
+engine::ImagePtr SwitchSprite(bool on);
+// The stats screen's pictures: a white sword (attack) and a white shield (defense).
+engine::ImagePtr SwordSprite();
+engine::ImagePtr ShieldSprite();
+// A packaged picture, loaded once per run and kept ("Skills/Icon/skill_1001").
+engine::ImagePtr Picture(const std::string& path);
+
+// Numbers ------------------------------------------------------------------------------
+// Digit groups with ',' (the "#,#" format): 0 gives "", 12345 gives "12,345".
+std::string GroupDigits(long long amount);
+
+}  // namespace gameplay::lobbyui

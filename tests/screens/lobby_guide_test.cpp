@@ -1,0 +1,94 @@
+// A new player's first visit through the tutorial guide, by clicks: the tutorial battle's
+// end, the lobby, the stats screen's free upgrade and out, the skill screen's free spin;
+// and no guide after a relaunch.
+#include <gtest/gtest.h>
+
+#include "battle/game_play.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "fighter/player.h"
+#include "fighter/player_control.h"
+#include "progression/skill_manager.h"
+#include "progression/stat_manager.h"
+#include "screens/game_lobby.h"
+#include "screens/lobby_skill.h"
+#include "screens/lobby_stats.h"
+#include "screens/tutorial_guide.h"
+#include "tests/screens/lobby_support.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using gameplay::UI_GameTutorialGuide;
+using Step = UI_GameTutorialGuide::Step;
+
+class LobbyGuideTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_guide"));
+    }
+    UI_GameTutorialGuide* Guide() { return UI_GameTutorialGuide::Instance(); }
+    bool RunUntilStep(Step s, int frames = 60 * 6) {
+        return game_->eng().RunUntil([&] { return Guide() && Guide()->shown(s); }, frames);
+    }
+    bool PressStep(Step s) {
+        engine::GameObject* step = Guide()->_steps[static_cast<size_t>(s)].Get();
+        engine::Transform* b = step ? step->transform().Find("button") : nullptr;
+        if (!b) return false;
+        if (s == Step::GotoLobby) b = b->Find("btn_to_lobby");
+        return b && game_->ClickObject(b->gameObject());
+    }
+    std::unique_ptr<lobbytest::LobbyGame> game_;
+};
+
+TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
+    lobbytest::LaunchOptions first;
+    first.passTutorials = false;
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(first));
+    ASSERT_TRUE(game_->inBattle()) << "a first launch goes into the tutorial battle";
+    gameplay::GamePlay* g = gameplay::GamePlay::Instance();
+    ASSERT_TRUE(g && g->isTutorial());
+    ASSERT_TRUE(game_->eng().RunUntil([&] { return g->isReady(); }, 60 * 10));
+    g->debug_win();
+    ASSERT_TRUE(RunUntilStep(Step::GotoLobby)) << "the guide waits in the battle scene";
+    EXPECT_FALSE(Guide()->shown(Step::GotoStats));
+    ASSERT_TRUE(PressStep(Step::GotoLobby));
+    ASSERT_TRUE(game_->RunUntilLobby());
+    ASSERT_NE(Guide(), nullptr) << "it lives across the scene change";
+    EXPECT_FALSE(Guide()->shown(Step::GotoLobby));
+
+    ASSERT_TRUE(RunUntilStep(Step::GotoStats));
+    game_->Frames(2);
+    EXPECT_EQ(gameplay::PlayerControl::Instance()->gameObject().activeSelf(), false)
+        << "the fighter waits while the guide points";
+    ASSERT_TRUE(PressStep(Step::GotoStats));
+    auto* stats = game_->world().FindObjectOfType<gameplay::LobbyStats>();
+    ASSERT_NE(stats, nullptr) << "the stats screen opened";
+    EXPECT_FALSE(Guide()->shown(Step::GotoStats));
+    game_->Frames(3);
+    EXPECT_FALSE(Guide()->shown(Step::CloseStatsScreen)) << "not before the upgrade";
+    ASSERT_TRUE(game_->Click("btn_upgrade"));  // the free one
+    EXPECT_EQ(gameplay::StatManager::lvAttack, 2);
+    ASSERT_TRUE(RunUntilStep(Step::CloseStatsScreen));
+    ASSERT_TRUE(PressStep(Step::CloseStatsScreen));
+    EXPECT_FALSE(stats->gameObject().activeSelf());
+    ASSERT_TRUE(RunUntilStep(Step::GotoSkill));
+    ASSERT_TRUE(PressStep(Step::GotoSkill));
+    EXPECT_FALSE(Guide()->gameObject().activeSelf()) << "the guide is done";
+    auto* skills = game_->world().FindObjectOfType<gameplay::LobbySkill>();
+    ASSERT_NE(skills, nullptr);
+    game_->Frames(2);
+    ASSERT_TRUE(game_->Click("btn_tutorial_spin"));
+    EXPECT_TRUE(gameplay::SkillManager::tutorialPassed());
+    EXPECT_TRUE(gameplay::StatManager::tutorialPassed());
+
+    game_->Shutdown();
+    lobbytest::LaunchOptions again;
+    again.passTutorials = false;
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(again));
+    ASSERT_TRUE(game_->RunUntilLobby()) << "a relaunch opens the lobby";
+    game_->Seconds(1.0);
+    EXPECT_EQ(Guide(), nullptr) << "shown once";
+}
+
+}  // namespace

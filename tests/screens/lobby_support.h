@@ -1,0 +1,62 @@
+// The game launched into its lobby (headless or in a window), with quick offline services,
+// and helpers to press the lobby's buttons through the real pointer routing.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+
+namespace lobbytest {
+
+struct LaunchOptions {
+    bool window = false;
+    int width = 1280;
+    int height = 720;
+    bool passTutorials = true;  // a returning player (else the first launch's tutorial battle)
+    bool returning = false;     // with passTutorials false: launched before, tutorials not passed
+    float adLoadSeconds = 0.f;
+    float fillRate = 1.f;
+    float displayFailureRate = 0.f;
+    bool dailyTaken = true;  // today's daily reward already taken (no popup over the lobby)
+};
+
+class LobbyGame {
+  public:
+    explicit LobbyGame(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+    ~LobbyGame();
+
+    // A fresh engine on the data folder (a relaunch keeps what was saved): boots and runs
+    // until the lobby or a battle has settled.
+    void Launch(const LaunchOptions& options);
+    void Shutdown() { engine_.reset(); }
+    engine::Engine& eng() { return *engine_; }
+    engine::World& world();
+    bool inLobby();
+    bool inBattle();
+    // Runs until the lobby scene is up and has had its first frames.
+    bool RunUntilLobby(int maxFrames = 60 * 20);
+
+    // The first active object called `name` (searching every object, inactive ones too
+    // when asked).
+    engine::GameObject* Find(const std::string& name, bool includeInactive = false);
+    // Presses the middle of the object's rectangle (a scripted down and up); false when the
+    // object is missing or not active.
+    bool Click(const std::string& name);
+    bool ClickObject(engine::GameObject& obj);
+    void Seconds(double s);
+    void Frames(int n);
+    // Windowed: captures the next frame into `dir`/`file`.
+    void Shot(const std::filesystem::path& dir, const std::string& file);
+
+  private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Engine> engine_;
+    bool window_ = false;
+};
+
+}  // namespace lobbytest
