@@ -17,6 +17,7 @@
 #include "fighter/battle_rules.h"
 #include "fighter/player.h"
 #include "fighter/player_state.h"
+#include "skills/player_skill.h"
 #include "stage/stage_layers.h"
 
 namespace gameplay {
@@ -29,9 +30,14 @@ void AIControl::InitPlayer(Player& player) {
     player.event_KnockEnd.Subscribe([this] { OnKnockEnd(); }, this);
     player.event_OnOut.Subscribe([this] { OnOut(); }, this);
     _view = &gameObject().AddComponent<AIFieldOfView>();
-    // Bots use their first skill slot once a skill system gives them one.
     _skillChance = -1.f;
     _skillTargetRange = 5.f;
+    if (auto* slots = player.gameObject().GetComponent<skill::PlayerSkill>()) {
+        if (SkillTemplatePtr s = slots->GetSkill(0)) {
+            _skillTargetRange = s->skillType == SkillType::Self ? 2.f : 5.f;
+            _skillChance = Range(0.1f, 0.3f);
+        }
+    }
 }
 
 void AIControl::Play() {
@@ -234,8 +240,10 @@ bool AIControl::StageBetween(Player& from, Player& to) const {
 
 bool AIControl::UseSkill() {
     if (!m_canUseSkill || _skillChance < 0.f) return false;
-    // The skill slots come with the skill system; until then no bot has a skill.
-    return false;
+    if (Range(0.f, 1.f) >= _skillChance) return false;
+    Player* p = aiPlayer.Get();
+    auto* slots = p ? p->gameObject().GetComponent<skill::PlayerSkill>() : nullptr;
+    return slots && slots->UseSkill(0);
 }
 
 void AIControl::Aiming(glm::vec3 point) {

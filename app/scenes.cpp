@@ -10,6 +10,7 @@
 #include "game/game_setting.h"
 #include "game/setting_screen.h"
 #include "presentation/audio_manager.h"
+#include "screens/battle_screens.h"
 #include "screens/game_lobby.h"
 #include "screens/tutorial_guide.h"
 #include "services/notifications/game_notification.h"
@@ -34,6 +35,7 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     });
     scenes.Register(2, "GamePlay", [](engine::World& w) {
         BuildBattleScene(w);
+        InstallBattleScreens(w);
         GamePlayAudio::Create(w);
         SettingScreen::Create(w, /*inBattle=*/true);
         w.CreateObject("TutorialGuideStarter").AddComponent<TutorialGuideStarter>();

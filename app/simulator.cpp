@@ -20,6 +20,9 @@ int RunSimulation(const Options& options) {
                   ("dashfall-sim-" + std::to_string(options.seed));
         ownDir = true;
     }
+    if (options.league < 1 || options.league > 10)
+        std::fprintf(stderr, "dashfall: league %d is out of range; the battles play at league %d\n",
+                     options.league, options.league < 1 ? 1 : 10);
     engine::log::SetQuiet(true);  // battle chatter; the report is the output
     gameplay::LabOptions lab;
     lab.dataDir = dataDir;
@@ -49,13 +52,13 @@ int RunSimulation(const Options& options) {
             csv += gameplay::CsvBattle(i, battles[static_cast<size_t>(i)]) + "\n";
         csv +=
             "\nleague,battles,mean_length_s,length_spread_s,seat0_win_rate,hazard_knock_outs,"
-            "stuck\n";
+            "stuck,skill_falls\n";
         for (const auto& s : summary) {
             char line[160];
-            std::snprintf(line, sizeof line, "%d,%d,%.3f,%.3f,%.4f,%d,%d\n", s.league, s.battles,
+            std::snprintf(line, sizeof line, "%d,%d,%.3f,%.3f,%.4f,%d,%d,", s.league, s.battles,
                           s.meanLength, s.lengthSpread, s.humanSeatWinRate, s.hazardKnockOuts,
                           s.stuck);
-            csv += line;
+            csv += line + gameplay::FormatSkillFalls(s.skillFalls, ';') + "\n";
         }
         if (!engine::files::WriteTextAtomic(options.report, csv)) {
             std::fprintf(stderr, "dashfall: cannot write %s\n", options.report.c_str());

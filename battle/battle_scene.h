@@ -1,5 +1,6 @@
 // Assembles the battle scene: the stage, the bots' stage guide, the camera, the battle
-// flow and its on-screen text. With a set-up given, the battle plays that instead of
+// flow and its battle screen (GameUI, GamePlayUI; the screens library fills in their
+// overlays' templates). With a set-up given, the battle plays that instead of
 // reading the battle configuration (the balance lab, tests).
 #pragma once
 #include <optional>

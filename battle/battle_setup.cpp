@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/battle_random.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "progression/rank_manager.h"
 
 namespace gameplay {
 
-BattleSetup BattleSetup::FromConfiguration(int battleNumber, uint32_t engineSeed) {
+uint32_t BattleSetup::StreamSeedFor(int battleNumber) {
+    const uint64_t s = engine::random::StreamSeed(engine::random::kBattleStream,
+                                                  static_cast<uint64_t>(battleNumber));
+    return static_cast<uint32_t>(s ^ (s >> 32)) | 1u;  // never 0, which means "none"
+}
+
+BattleSetup BattleSetup::FromConfiguration(int battleNumber) {
     BattleSetup s;
     s.playMode = GamePlayManager::play_mode;
     s.isTutorial = GamePlayManager::isTutorial;
@@ -23,7 +29,7 @@ BattleSetup BattleSetup::FromConfiguration(int battleNumber, uint32_t engineSeed
     s.aiBP = GamePlayManager::aiBP;
     s.playerRankPoints = RankManager::youRankPoints;
     s.battleNumber = battleNumber;
-    s.seed = BattleStreamSeed(engineSeed, battleNumber);
+    s.seed = StreamSeedFor(battleNumber);
     return s.Checked();
 }
 

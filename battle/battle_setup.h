@@ -27,10 +27,13 @@ struct BattleSetup {
     int retryAmount = 1;          // retries offered after the human's last life
     bool botInHumanSeat = false;  // balance lab: a bot drives fighter 0
     int battleNumber = 0;         // battles started before this one in this run
-    uint32_t seed = 1;            // the battle's random stream
+    uint32_t seed = 0;            // the battle's random stream; 0: drawn from the run
 
     // The configuration as the game controller left it, checked (see Checked).
-    static BattleSetup FromConfiguration(int battleNumber, uint32_t engineSeed);
+    // Needs a live engine (the stream seed comes from the run's seed).
+    static BattleSetup FromConfiguration(int battleNumber);
+    // The seed of battle `battleNumber`'s stream in this run: the run's seed and the number.
+    static uint32_t StreamSeedFor(int battleNumber);
     // A valid ranked battle of four fighters at league 1: what a scene loaded without any
     // configuration plays.
     static BattleSetup Default();

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "ai/ai_control.h"
-#include "battle/battle_random.h"
+#include "battle/battle_skills.h"
 #include "battle/battle_stage_link.h"
+#include "battle/game_ui.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -33,7 +34,6 @@ constexpr float kRespawnDelay = 2.f;
 constexpr float kRetryScreenDelay = 1.5f;
 constexpr float kSkillTutorialDelay = 3.f;
 constexpr float kIntroDelay = 1.f;
-constexpr float kCountdown = 3.5f;
 constexpr float kGodModeStart = 30.f;
 constexpr float kFinalBlowScale = 0.015f;
 constexpr float kFinalBlowRealSeconds = 0.6f;
@@ -65,16 +65,18 @@ void GamePlay::SetSetup(const BattleSetup& setup) {
     givenSetup_ = setup.Checked();
     setup_ = *givenSetup_;
     rng_.Reseed(givenSetup_->seed);
+    // The bots' skill picks: a stream of their own from the battle's seed, so they shift
+    // no other draw of the battle.
+    skillRng_.Reseed(static_cast<uint64_t>(givenSetup_->seed) << 32 | 0x5EED5u);
 }
 
 BattleSetup GamePlay::SetupFromConfiguration() {
-    return BattleSetup::FromConfiguration(BattlesStarted()++, engine::random::Seed());
+    return BattleSetup::FromConfiguration(BattlesStarted()++);
 }
 
 BattleSetup GamePlay::Seeded(const BattleSetup& setup) {
     BattleSetup s = setup.Checked();
-    if (s.seed == BattleSetup{}.seed)
-        s.seed = BattleStreamSeed(engine::random::Seed(), BattlesStarted());
+    if (s.seed == 0) s.seed = BattleSetup::StreamSeedFor(BattlesStarted());
     if (s.battleNumber == 0) s.battleNumber = BattlesStarted();
     ++BattlesStarted();
     return s;
@@ -90,7 +92,7 @@ int GamePlay::bonusCoins_combo() const {
     return human ? 2 * human->state().maxComboCount() : 0;
 }
 
-const std::vector<AIControl*> GamePlay::aiControls() const {
+std::vector<AIControl*> GamePlay::aiControls() const {
     std::vector<AIControl*> out;
     for (auto& h : _aiControls)
         if (AIControl* c = h.Get()) out.push_back(c);
@@ -155,6 +157,16 @@ Player* GamePlay::GetRandomTarget(Player* excludePlayer) {
         if (Player* p = h.Get(); p && p != excludePlayer) others.push_back(p);
     if (others.empty()) return nullptr;
     return others[static_cast<size_t>(rng_.Range(0, static_cast<int>(others.size())))];
+}
+
+engine::Transform* GamePlay::GetClosedTarget(const Player& from) {
+    Player* p = GetClosedTarget(const_cast<Player*>(&from));
+    return p ? &p->transform() : nullptr;
+}
+
+engine::Transform* GamePlay::GetRandomTarget(const Player& from) {
+    Player* p = GetRandomTarget(const_cast<Player*>(&from));
+    return p ? &p->transform() : nullptr;
 }
 
 template <class T>
@@ -222,9 +234,15 @@ engine::Routine GamePlay::Opening() {
     for (size_t i = 0; i < _aiNames.size(); ++i) _aiNames[i] = i < names.size() ? names[i] : "";
     Shuffle(_aiColors);
     if (!(setup_.isTutorial && !_skipTutorialStage)) {
-        // The god-mode offer and the waiting cards come with the battle screens; until
-        // then the offer counts as gone at once and the waiting cards as shown.
-        if (setup_.hasWaitForOpps) co_await engine::WaitForSeconds(0.5f);
+        // The god-mode offer and the waiting cards are the battle screen's; without one the
+        // offer counts as gone at once and the cards as shown after a short pause.
+        GameUI* ui = GameUI::Instance();
+        if (ui && PlayerGodMode::available == 0) co_await ui->GodModeOffer();
+        if (setup_.hasWaitForOpps && ui)
+            co_await ui->WaitForOpponents(RankManager::youRankPoints, setup_.totalPlayers - 1,
+                                          _aiColors, _aiNames, setup_.aiBP);
+        else if (setup_.hasWaitForOpps)
+            co_await engine::WaitForSeconds(GameUI::kWaitStandIn);
     }
     co_await Init();
 }
@@ -243,12 +261,13 @@ engine::Routine GamePlay::Init() {
 
 engine::Routine GamePlay::StartBattle() {
     _isIntroStart = true;
+    introStartTime_ = engine::Time::time();
     if (!setup_.hasCountdown) {
         OnBattleStart();
         co_return;
     }
     stage_link::StartCameraIntro(world());
-    co_await engine::WaitForSeconds(kCountdown);
+    co_await engine::WaitForSeconds(kCountdownSeconds);
     OnBattleStart();
 }
 
@@ -318,19 +337,20 @@ void GamePlay::SetFacing(Player& p) const {
 
 void GamePlay::SetupHuman(Player& p, int startIndex) {
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
-    p.Init("Player", stickman, 3);
+    p.Init("Player", playerCharacter ? playerCharacter : stickman, 3);
     p.transform().SetPosition(stage_link::StartPosition(world(), startIndex));
     SetFacing(p);
     p.SetStats(StatManager::GetPlayerStat());
     p.SetColor(_p1Color, true);
-    // Skill slots join when the skill system arrives.
+    EquipHumanSkills(p);
     p.state().hasCombo = true;
     if (PlayerGodMode::available > 0) {
         PlayerGodMode::available -= 1;
         p.GodMode(kGodModeStart);
     }
     if (setup_.botInHumanSeat) {
-        SetupDriver(p, 0, StatManager::GetAIResponse(setup_.league));
+        EquipBotSkill(p, skillRng_);
+        SetupDriver(p, StatManager::GetAIResponse(setup_.league));
         return;
     }
     engine::GameObject& obj = PF_PlayerControl ? world().Instantiate(PF_PlayerControl)
@@ -360,14 +380,15 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     p.SetColor(color, false);
     engine::log::Info("get ai stat at leauge  " + std::to_string(setup_.league));
     p.SetStats(StatManager::GetAIStats(setup_.league));
+    EquipBotSkill(p, skillRng_);
     engine::log::Info(std::string("GamePlayManager.hasAI ") + (setup_.hasAI ? "True" : "False"));
-    if (setup_.hasAI) SetupDriver(p, id, response);
+    if (setup_.hasAI) SetupDriver(p, response);
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
     displayNames_[id] = name;
     if (!RestartGamePlay || !lastInfos.contains(id)) lastInfos[id] = {character, color};
 }
 
-void GamePlay::SetupDriver(Player& p, int id, float response) {
+void GamePlay::SetupDriver(Player& p, float response) {
     engine::GameObject& obj =
         PF_AIControl ? world().Instantiate(PF_AIControl) : world().CreateObject("AIControl");
     AIControl* ai = obj.GetComponent<AIControl>();
@@ -379,7 +400,6 @@ void GamePlay::SetupDriver(Player& p, int id, float response) {
     ai->m_responseTime = response;
     _aiControls.emplace_back(ai);
     obj.SetActive(false);  // activated when the fight starts
-    (void)id;
 }
 
 // Hits and falls -------------------------------------------------------------------------
@@ -405,6 +425,8 @@ void GamePlay::WatchHits(Player& p) {
 
 GamePlay::FallCause GamePlay::CauseOf(Player& p) const {
     if (p.IsBlowOut()) return FallCause::BlowOut;
+    if (SkillOfFall(p) != 0)
+        return p.lastSkillHit().byFighter ? FallCause::KnockBack : FallCause::Hazard;
     auto it = hits_.find(p.playerID());
     if (it == hits_.end() ||
         engine::Time::frameCount() - it->second.lastKnockFrame > kHitMemoryFrames)
@@ -412,11 +434,19 @@ GamePlay::FallCause GamePlay::CauseOf(Player& p) const {
     return it->second.lastKnockByFighter ? FallCause::KnockBack : FallCause::Hazard;
 }
 
+int32_t GamePlay::SkillOfFall(Player& p) const {
+    const Player::SkillHit& hit = p.lastSkillHit();
+    if (hit.skillId == 0 || engine::Time::frameCount() - hit.frame > kHitMemoryFrames) return 0;
+    auto it = hits_.find(p.playerID());
+    return it == hits_.end() || hit.frame >= it->second.lastKnockFrame ? hit.skillId : 0;
+}
+
 bool GamePlay::TestOut(Player& p) {
     if (p.IsOut()) return true;
     const glm::vec3 where = p.transform().position();
     if (!CheckOutOfStage(where)) return false;
     falls_[static_cast<size_t>(CauseOf(p))] += 1;
+    if (const int32_t skill = SkillOfFall(p); skill != 0) skillFalls_[skill] += 1;
     p.OnOut();
     ShowDeathBurst(p, where);
     return true;

@@ -19,11 +19,12 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/per_run.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "fighter/battle_rules.h"
 #include "progression/battle_result.h"
 #include "progression/character.h"
+#include "skills/skill_targets.h"
 
 namespace gameplay {
 
@@ -31,7 +32,7 @@ class AIControl;
 class Player;
 class PlayerControl;
 
-class GamePlay final : public BattleRules, public AIBattle {
+class GamePlay final : public BattleRules, public AIBattle, public skill::ISkillTargets {
   public:
     struct AIInfo {
         CharacterPtr character;
@@ -71,6 +72,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     engine::ObjectTemplate eff_levelComplete;
     int retryAmount = 1;
     CharacterPtr stickman;
+    CharacterPtr playerCharacter;  // the human's; none: stickman
     bool _alwayWin = false;
     bool _alwayLose = false;
     bool _skipTutorialStage = false;
@@ -95,10 +97,13 @@ class GamePlay final : public BattleRules, public AIBattle {
     int killCount() const { return _killCount; }
     int killTarget() const { return _killTarget; }
     float playTime() const { return _playtime; }
+    // Game time at which the intro (and its countdown) began; negative before.
+    float introStartTime() const { return introStartTime_; }
+    static constexpr float kCountdownSeconds = 3.5f;
     int bonusCoins_playtime() const;
     int bonusCoins_combo() const;
     const std::array<std::string, 3>& aiNames() const { return _aiNames; }
-    const std::vector<AIControl*> aiControls() const;
+    std::vector<AIControl*> aiControls() const;
     PlayerControl* playerControl() const;
     // Fighter at list position `id` (not player id), or null.
     Player* GetPlayer(int id) const;
@@ -107,11 +112,16 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool CheckOutOfStage(const glm::vec3& position) const override;
     Player* GetClosedTarget(Player* myPlayer) const;
     Player* GetRandomTarget(Player* excludePlayer) override;
+    // skill::ISkillTargets: the same choices, for a fighter's skill.
+    engine::Transform* GetClosedTarget(const Player& from) override;
+    engine::Transform* GetRandomTarget(const Player& from) override;
     // The direction a fighter starting at `position` faces: +x at x = 0, else toward the
     // stage centre.
     static glm::vec3 StartFacing(glm::vec3 position);
     // Falls of the whole battle by cause, and where the human-seat fighter fell.
     const std::array<int, kFallCauses>& falls() const { return falls_; }
+    // Falls whose last hit came from a skill, by skill id (also counted by cause above).
+    const std::map<int32_t, int>& skillFalls() const { return skillFalls_; }
     bool slowMotionRunning() const { return slowMotion_; }
     // Name a fighter's status bar shows ("YOU" for the human).
     std::string displayName(int playerId) const;
@@ -119,7 +129,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool retryScreenOpen() const { return retryScreenOpen_; }
     bool skillTutorialShown() const { return skillTutorialShown_; }
     bool summaryOpen() const { return summaryOpen_; }
-    engine::Random& random() { return rng_; }
+    engine::random::Stream& random() { return rng_; }
 
     // Flow operations -----------------------------------------------------------------
     bool FinalBlow();
@@ -172,13 +182,14 @@ class GamePlay final : public BattleRules, public AIBattle {
     Player& CreateFighter(int id);
     void SetupHuman(Player& p, int startIndex);
     void SetupBot(Player& p, int startIndex, const std::string& name);
-    void SetupDriver(Player& p, int id, float response);
+    void SetupDriver(Player& p, float response);
     void OnBattleStart();
     bool TestOut(Player& p);
     void OnHumanOut(Player& p);
     void OnBotOut(Player& p);
     void ShowDeathBurst(Player& p, glm::vec3 where);
     FallCause CauseOf(Player& p) const;
+    int32_t SkillOfFall(Player& p) const;  // 0: not a skill's doing
     void WatchHits(Player& p);
     void Respawn(Player& p);
     void SetFacing(Player& p) const;
@@ -189,7 +200,8 @@ class GamePlay final : public BattleRules, public AIBattle {
 
     std::optional<BattleSetup> givenSetup_;
     BattleSetup setup_;
-    engine::Random rng_;
+    engine::random::Stream rng_{12345u};
+    engine::random::Stream skillRng_{12345u};
     BattleResult result_;
 
     int _playerCount = 0;
@@ -209,6 +221,7 @@ class GamePlay final : public BattleRules, public AIBattle {
     std::map<int, engine::Handle<engine::GameObject>> _deadEffects;
 
     int retriesUsed_ = 0;
+    float introStartTime_ = -1.f;
     std::map<int, std::string> displayNames_;
     bool retryScreenOpen_ = false;
     bool skillTutorialShown_ = false;
@@ -216,12 +229,12 @@ class GamePlay final : public BattleRules, public AIBattle {
     bool slowMotion_ = false;
     bool resultApplied_ = false;
     std::array<int, kFallCauses> falls_{};
+    std::map<int32_t, int> skillFalls_;
     struct HitWatch {
         int64_t lastKnockFrame = -1000000;
         bool lastKnockByFighter = false;
     };
     std::map<int, HitWatch> hits_;
-    int64_t lastFighterHitFrame_ = -1000000;
 };
 
 }  // namespace gameplay

@@ -59,9 +59,14 @@ glm::quat UpRotation(const glm::vec3& up) {
 
 // Creation --------------------------------------------------------------------------------
 
-GameStage& GameStage::Create(engine::World& w, engine::Random& random,
+GameStage& GameStage::Create(engine::World& w, engine::random::Stream& random,
                              const stage_scene::Look& look) {
     using namespace stage_scene;
+    if (GameStage* live = Instance()) {
+        // Building a second one would also relight the scene before it removed itself.
+        engine::log::Warning("[stage] a second GameStage was asked for: the live one stays");
+        return *live;
+    }
     engine::GameObject& root = w.CreateObject("GameStage");
     root.SetActive(false);  // wakes once its scene data is in place
     auto& stage = root.AddComponent<GameStage>();
@@ -122,7 +127,7 @@ void GameStage::OnDestroy() {
     if (Instance() == this) instance_.Reset();
 }
 
-engine::Random& GameStage::random() {
+engine::random::Stream& GameStage::random() {
     if (!random_) {
         engine::log::Warning("[stage] no random stream given: the stage uses its own");
         random_ = &fallbackRandom_;
@@ -141,7 +146,7 @@ int GameStage::ClampLeague(int league) {
     return clamped;
 }
 
-int GameStage::StageTypeByLeague(int league, engine::Random& random) {
+int GameStage::StageTypeByLeague(int league, engine::random::Stream& random) {
     engine::log::Info("Stage leauge " + std::to_string(league));
     if (league < 2 || league > kMaxLeague) return 1;
     const float x = random.Value() * 99.f + 1.f;
@@ -166,7 +171,7 @@ std::array<int, 2> GameStage::PlatformCountRange(int stageType) {
 }
 
 GameStage::TrapKind GameStage::GetTrap(int league, bool onGround, const glm::vec3& side,
-                                       engine::Random& random) {
+                                       engine::random::Stream& random) {
     const bool topOrBottom = side.x == 0.f;
     switch (league) {
         case 2:

@@ -14,7 +14,7 @@
 #include "battle/game_stage.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
 #include "fighter/player.h"
 #include "fighter/player_event.h"
@@ -28,6 +28,25 @@ namespace {
 constexpr int kFramesPerMinute = 3600;
 constexpr int kStepsPerMinute = 3000;  // 0.02 s steps
 constexpr int kFighters = 4;
+
+// Bullet's closest-hit callbacks that skip the caster's own body, as the engine's queries do
+// for colliders they start inside.
+struct SweepNotMe : btCollisionWorld::ClosestConvexResultCallback {
+    SweepNotMe(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me_(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != me_ && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* me_;
+};
+struct RayNotMe : btCollisionWorld::ClosestRayResultCallback {
+    RayNotMe(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), me_(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != me_ && ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* me_;
+};
 
 // Puts fighters that left the stage back at a respawn point.
 struct Respawner : engine::Component {
@@ -47,7 +66,7 @@ struct Respawner : engine::Component {
 };
 
 // A league-10 stage whose seed gave it wind and at least three traps.
-gameplay::GameStage& BuildBusyStage(engine::World& w, engine::Random& random) {
+gameplay::GameStage& BuildBusyStage(engine::World& w, engine::random::Stream& random) {
     for (uint32_t seed = 1;; ++seed) {
         random.Reseed(seed);
         gameplay::GameStage& s =
@@ -72,7 +91,7 @@ void BM_StageMinute_League10(benchmark::State& state) {
         gameplay::GamePlayManager::isTutorial = false;
         gameplay::RankManager::SetYouLeague(10);
         engine::World& w = engine->world();
-        engine::Random random;
+        engine::random::Stream random{12345u};
         gameplay::GameStage& stage = BuildBusyStage(w, random);
         traps = static_cast<int>(stage.placedTraps().size());
         auto& respawn = w.CreateObject("respawn").AddComponent<Respawner>();
@@ -99,7 +118,9 @@ void BM_StageMinute_League10(benchmark::State& state) {
 BENCHMARK(BM_StageMinute_League10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same kind of world in raw Bullet: a ground, seven platforms of which three move
-// kinematically, and four capsules, stepped 3000 times.
+// kinematically, four trap volumes that collide with nothing, and four capsules, each of
+// which makes the fighter's two queries every step (a sphere swept down for the ground, a
+// ray ahead for ledges and opponents); stepped 3000 times.
 void BM_StageMinute_RawBullet(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -138,7 +159,16 @@ void BM_StageMinute_RawBullet(benchmark::State& state) {
             btRigidBody* b = add(&platformShape, 0.f, slots[i], i < 3);
             if (i < 3) movers.push_back(b);
         }
-        for (int i = 0; i < kFighters; ++i) add(&capsule, 1.f, {-6.f + 4.f * i, 0.8f, 0}, false);
+        btBoxShape trapShape(btVector3(0.7f, 1.1f, 0.7f));
+        for (int i = 0; i < 4; ++i) {
+            btRigidBody* trap = add(&trapShape, 0.f, {-9.f + 6.f * i, 1.1f, 0}, false);
+            trap->setCollisionFlags(trap->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+        std::vector<btRigidBody*> fighters;
+        for (int i = 0; i < kFighters; ++i)
+            fighters.push_back(add(&capsule, 1.f, {-6.f + 4.f * i, 0.8f, 0}, false));
+        btSphereShape probe(0.36f);
         state.ResumeTiming();
         for (int step = 0; step < kStepsPerMinute; ++step) {
             const float c = (1.f - std::cos(step * 0.02f / 3.f * 3.141f)) * 0.5f;
@@ -149,6 +179,19 @@ void BM_StageMinute_RawBullet(benchmark::State& state) {
                 movers[m]->setWorldTransform(t);
             }
             world.stepSimulation(0.02f, 0);
+            for (btRigidBody* f : fighters) {
+                const btVector3 at = f->getWorldTransform().getOrigin();
+                btTransform from, to;
+                from.setIdentity();
+                to.setIdentity();
+                from.setOrigin(at);
+                to.setOrigin(at - btVector3(0, 0.6f, 0));
+                SweepNotMe down(f, from.getOrigin(), to.getOrigin());
+                world.convexSweepTest(&probe, from, to, down);
+                RayNotMe ahead(f, at, at + btVector3(1, 0, 0));
+                world.rayTest(at, at + btVector3(1, 0, 0), ahead);
+                benchmark::DoNotOptimize(down.m_closestHitFraction + ahead.m_closestHitFraction);
+            }
         }
         state.PauseTiming();
         for (auto& b : bodies) world.removeRigidBody(b.get());

@@ -95,6 +95,17 @@ void BM_UiTextChangingEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiTextChangingEveryFrame)->Unit(benchmark::kMicrosecond);
 
+// A steady frame of the stand-in lobby menu (backdrop, title, two buttons), headless.
+void BM_UiMenuSteadyFrame(benchmark::State& state) {
+    engine::Engine eng(BenchConfig());
+    engine::Input::Current()->SetScreenSize({1280, 720});
+    gameplay::BuildSimpleMenu(eng.world(), "Wooden League - rank 100, 100 points",
+                              {{"Play ranked", {}}, {"Free play: Wooden", {}}});
+    eng.RunFrames(3);
+    for (auto _ : state) eng.Step();
+}
+BENCHMARK(BM_UiMenuSteadyFrame)->Unit(benchmark::kMicrosecond);
+
 // The first frame that shows a newly built menu (the stand-in lobby: backdrop, title, two
 // buttons), in a fresh engine each time: what the screen needs (fonts, glyph atlases)
 // must be ready by then. Target: under 2 ms.

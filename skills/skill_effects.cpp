@@ -343,16 +343,20 @@ std::vector<EffectSpec> MakeSpecs() {
     // --- Shuriken storm: three spinning stars ---------------------------------------------
     {
         std::vector<MeshPart> stars;
-        const std::array<float, 3> ys = {-0.35f, 0.f, 0.35f};
+        const std::array<float, 3> ys = {-0.45f, 0.f, 0.45f};
         for (float y : ys) {
+            const glm::vec3 at(0.f, y * 1.4f, -std::abs(y) * 1.5f);
             stars.push_back(
-                At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.45f, 0.1f, 0.1f)),
-                            glm::vec3(0.f, 0.f, 1440.f)),
-                   glm::vec3(0.f, y, -std::abs(y))));
+                At(Glow(PrimitiveType::Sphere, Hex(0xE8F4F8, 0.45f), glm::vec3(0.2f, 0.9f, 0.9f)),
+                   at));
             stars.push_back(
-                At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.1f, 0.45f, 0.1f)),
-                            glm::vec3(0.f, 0.f, 1440.f)),
-                   glm::vec3(0.f, y, -std::abs(y))));
+                At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.12f, 0.22f, 1.2f)),
+                            glm::vec3(1440.f, 0.f, 0.f)),
+                   at));
+            stars.push_back(
+                At(Spinning(Solid(PrimitiveType::Box, kSteel, glm::vec3(0.12f, 1.2f, 0.22f)),
+                            glm::vec3(1440.f, 0.f, 0.f)),
+                   at));
         }
         s.push_back({"eff_shuriken",
                      stars,

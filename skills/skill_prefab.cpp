@@ -1,7 +1,10 @@
 #include "skills/skill_prefab.h"
 
+#include <map>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -15,11 +18,22 @@
 
 namespace skill {
 
+namespace {
+
+// The run's prefabs by template.
+struct PrefabCache {
+    std::map<const gameplay::SkillTemplate*, SkillPrefabPtr> byTemplate;
+};
+
+}  // namespace
+
 SkillPrefabPtr MakeSkillPrefab(gameplay::SkillTemplatePtr data) {
     if (!data) {
         engine::log::Warning("[skill] no skill template; the slot stays empty");
         return nullptr;
     }
+    SkillPrefabPtr& cached = engine::PerRun<PrefabCache>::Get().byTemplate[data.get()];
+    if (cached) return cached;
     auto prefab = std::make_shared<SkillPrefab>();
     if (!data->sfx_Start.empty()) prefab->sfxStart = gameplay::sounds::Load(data->sfx_Start);
     if (!data->sfx_Trigger.empty()) prefab->sfxTrigger = gameplay::sounds::Load(data->sfx_Trigger);
@@ -28,6 +42,7 @@ SkillPrefabPtr MakeSkillPrefab(gameplay::SkillTemplatePtr data) {
     prefab->impactEffect = EffectTemplate(data->impactParticle);
     if (data->trigger) prefab->triggerEffect = EffectTemplate(data->trigger->triggerEffect);
     prefab->data = std::move(data);
+    cached = prefab;
     return prefab;
 }
 

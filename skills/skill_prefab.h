@@ -20,7 +20,9 @@ struct SkillPrefab {
 };
 using SkillPrefabPtr = std::shared_ptr<const SkillPrefab>;
 
-// None (with a warning) when `data` is none.
+// None (with a warning) when `data` is none. Made once per template and run: every later
+// call with the same template (the catalogue's records keep theirs) gives the same prefab,
+// so a battle's fighters do not read the skill's sounds again.
 SkillPrefabPtr MakeSkillPrefab(gameplay::SkillTemplatePtr data);
 
 // Builds the skill object: a kinematic trigger sphere on the skill layer with its Skill

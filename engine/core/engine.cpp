@@ -107,13 +107,15 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::Step() {
+    // Timed only while someone reads the times: the clock is not free at this rate.
+    timing_ = recorder_ || frameTimesWanted_;
     frameTimes_ = {};
-    lapStart_ = std::chrono::steady_clock::now();
+    part_ = FramePart::Other;
+    if (timing_) lapStart_ = std::chrono::steady_clock::now();
     AdvanceTime();
-    Lap(FramePart::Other);
     ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
+    Enter(FramePart::Update);
     world_->RunStarts();
-    Lap(FramePart::Update);
 
     TimeState& t = time_;
     const float frameDelta = t.deltaTime;
@@ -125,31 +127,35 @@ void Engine::Step() {
         while (t.accumulator + 1e-7 >= t.fixedDeltaTime && steps < maxSteps) {
             t.inFixedStep = true;
             t.fixedTime += t.fixedDeltaTime;
+            Enter(FramePart::Update);
             world_->RunFixedUpdate();
-            Lap(FramePart::Update);
             ForEachSubsystem([&](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
             ForEachSubsystem([&](Subsystem& s) { s.AfterFixedStep(); });
             t.inFixedStep = false;
             t.accumulator -= t.fixedDeltaTime;
             ++steps;
+            Enter(FramePart::Update);
             world_->RunStarts();
-            Lap(FramePart::Update);
         }
         if (steps == maxSteps) t.accumulator = 0;  // drop a long hitch rather than spiral
     }
 
+    Enter(FramePart::Update);
     world_->RunStarts();
     world_->RunUpdate();
     world_->routines().Resume(false);
     world_->RunLateUpdate();
-    Lap(FramePart::Update);
     ForEachSubsystem([&](Subsystem& s) { s.Render(); });
+    Enter(FramePart::Update);
     world_->routines().Resume(true);
-    Lap(FramePart::Update);
     ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
+    Enter(FramePart::Other);
     world_->FlushDestroys();
     scenes_.ProcessPending(*world_);
-    Lap(FramePart::Other);
+    if (timing_) {
+        const auto now = std::chrono::steady_clock::now();
+        frameTimes_[part_] += std::chrono::duration<float, std::milli>(now - lapStart_).count();
+    }
     lastFrameTimes_ = frameTimes_;
     if (recorder_) recorder_->Add(lastFrameTimes_);
     if (!config_.headless) PaceFrame();
@@ -160,15 +166,17 @@ void Engine::ForEachSubsystem(F&& f) {
     // By index: a hook may add a subsystem (it joins from the next hook on).
     for (size_t i = 0; i < subsystems_.size(); ++i) {
         Subsystem& s = *subsystems_[i];
+        Enter(s.framePart());
         f(s);
-        Lap(s.framePart());
     }
 }
 
-void Engine::Lap(FramePart part) {
+void Engine::Enter(FramePart part) {
+    if (!timing_ || part == part_) return;  // one clock read per change of part
     const auto now = std::chrono::steady_clock::now();
-    frameTimes_[part] += std::chrono::duration<float, std::milli>(now - lapStart_).count();
+    frameTimes_[part_] += std::chrono::duration<float, std::milli>(now - lapStart_).count();
     lapStart_ = now;
+    part_ = part;
 }
 
 void Engine::RecordFrameTimes(bool on) {

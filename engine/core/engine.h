@@ -64,8 +64,10 @@ class Engine {
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     void Run();  // until Quit (window closed)
     void Quit() { quit_ = true; }
-    // What the last finished frame cost, by part (see frame_times.h).
+    // What the last finished frame cost, by part (see frame_times.h); all zero unless
+    // wanted (the debug overlay asks while it shows) or recorded.
     const FrameTimes& lastFrameTimes() const { return lastFrameTimes_; }
+    void SetFrameTimesWanted(bool on) { frameTimesWanted_ = on; }
     // Keeps every frame's times from now on (for a summary at exit); off drops them.
     void RecordFrameTimes(bool on);
     const FrameTimeRecorder* frameTimeRecorder() const { return recorder_.get(); }
@@ -108,7 +110,7 @@ class Engine {
     void AdvanceTime();
     template <class F>
     void ForEachSubsystem(F&& f);  // each hook's time counts into its framePart()
-    void Lap(FramePart part);      // adds the time since the last lap to `part`
+    void Enter(FramePart part);    // the time from now on counts into `part`
     void PaceFrame();
 
     EngineConfig config_;
@@ -126,6 +128,9 @@ class Engine {
     FrameTimes frameTimes_;      // the frame being run
     FrameTimes lastFrameTimes_;  // the last one finished
     std::chrono::steady_clock::time_point lapStart_;
+    FramePart part_ = FramePart::Other;  // what the time since lapStart_ counts into
+    bool timing_ = false;                // this frame is timed
+    bool frameTimesWanted_ = false;
     std::unique_ptr<FrameTimeRecorder> recorder_;
 };
 

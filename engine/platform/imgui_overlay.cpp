@@ -49,16 +49,23 @@ bool ImGuiOverlay::OnEvent(const SDL_Event& event) {
 }
 
 void ImGuiOverlay::Render() {
-    if (!visible()) return;
+    if (!visible()) {
+        if (Engine* engine = Engine::TryCurrent()) engine->SetFrameTimesWanted(false);
+        return;
+    }
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (const Engine* engine = Engine::TryCurrent()) {
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->SetFrameTimesWanted(true);  // from the next frame on; off once hidden
         // The last finished frame: this one's drawing is still going on.
-        const std::string times = FormatFrameTimes(engine->lastFrameTimes());
+        const FrameTimes& last = engine->lastFrameTimes();
+        // Times are taken from the frame after the overlay first shows.
+        const std::string times =
+            last.total() > 0.f ? FormatFrameTimes(last) : std::string("measuring...");
         ImGui::SetNextWindowPos(ImVec2(8.f, 8.f), ImGuiCond_FirstUseEver);
-        ImGui::Begin("Frame");
+        ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
         ImGui::TextUnformatted(times.c_str());
         ImGui::End();
     }

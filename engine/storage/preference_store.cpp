@@ -168,7 +168,6 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::chrono::millis
         log::Error("[prefs] preference store " + file_.string() + " cannot be used (" +
                    first.reason + "); preferences are not saved in this run");
         saved_ = false;
-        OpenInMemory(false);
         return;
     }
     // Keep the damaged file for inspection, start afresh.

@@ -11,7 +11,7 @@ namespace engine {
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.Get()) return v;
-    return gameObject().GetComponent<RectTransform>();
+    return rect_.Get(*this);
 }
 
 bool ScrollRect::GetBounds(Bounds& b) const {

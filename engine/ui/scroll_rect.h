@@ -51,6 +51,7 @@ class ScrollRect final : public Component, public DragHandler {
     void OnEndDrag(const PointerEventData& e) override;
 
   private:
+    OwnRect rect_;  // its own, the view when no viewport is set
     struct Bounds {
         UiRect view, content;  // viewport local units
     };

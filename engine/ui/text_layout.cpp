@@ -166,13 +166,18 @@ class Shaper {
         const auto Advance = [&](size_t i) {
             return (i > start ? items[i].kern : 0.f) + items[i].advance;
         };
+        // A pair's kerning moves the glyph it comes before, not the one after it.
+        const auto Place = [&](size_t i) {
+            if (i > start) pen += items[i].kern;
+            x[i] = pen;
+            pen += items[i].advance;
+        };
         const auto Restart = [&](size_t from, size_t upTo) {
             start = from;
             pen = 0.f;
             lastSpace = -1;
             for (size_t j = from; j < upTo; ++j) {
-                x[j] = pen;
-                pen += Advance(j);
+                Place(j);
                 if (items[j].space) lastSpace = static_cast<ptrdiff_t>(j);
             }
         };
@@ -198,8 +203,7 @@ class Shaper {
                     Restart(i, i);
                 }
             }
-            x[i] = pen;
-            pen += Advance(i);
+            Place(i);
             if (it.space) lastSpace = static_cast<ptrdiff_t>(i);
         }
         lines_.push_back({start, items.size()});

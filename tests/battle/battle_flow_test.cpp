@@ -8,6 +8,7 @@
 
 #include "ai/ai_control.h"
 #include "battle/game_stage.h"
+#include "stage/stage_ground.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -310,10 +311,17 @@ TEST_F(BattleTest, HumanDashesIntoABotByDragAndRelease) {
     g.StopAllAI();  // the bot stands still
     Player& human = Fighter(0);
     Player& bot = Fighter(1);
-    eng().RunSeconds(0.5f);  // both on the ground
-    human.transform().SetPosition({-1.f, human.transform().position().y, 0.f});
-    bot.transform().SetPosition({0.6f, bot.transform().position().y, 0.f});
+    eng().RunSeconds(0.5f);  // both down on the stage
+    // Side by side on the ground's middle, the bot a short dash to the right.
+    const gameplay::StageGround* ground = gameplay::GameStage::Instance()->ground();
+    ASSERT_NE(ground, nullptr);
+    const float y = ground->position().y + ground->size().y * 0.5f + 0.05f;
+    human.transform().SetPosition({-1.f, y, 0.f});
+    bot.transform().SetPosition({0.6f, y, 0.f});
+    human.MovePosition({-1.f, y, 0.f});
+    bot.MovePosition({0.6f, y, 0.f});
     eng().RunSeconds(0.3f);
+    ASSERT_NEAR(bot.transform().position().y, human.transform().position().y, 0.2f);
     // A long drag left (aim right, at the bot), held a moment, then released.
     const glm::vec2 at(640.f, 360.f);
     const int64_t f = engine::Time::frameCount();

@@ -81,14 +81,15 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
         eng().RunFrames(3);
         return true;
     }
-    // Knocks every bot out of the stage, life after life, until the battle is won.
-    void KnockOutAllBots(GamePlay& g) {
-        for (int guard = 0; guard < 40 && !g.isGameOver(); ++guard) {
-            for (gameplay::Player* p : g.AllFighters())
+    // Knocks every bot out of the stage, life after life, until the battle is won (and
+    // stops at once then: the tutorial's scene goes soon after).
+    void KnockOutAllBots(GamePlay& battle) {
+        engine::Handle<GamePlay> g(&battle);
+        for (int guard = 0; guard < 40 && g && !g->isGameOver(); ++guard) {
+            for (gameplay::Player* p : g->AllFighters())
                 if (p->playerID() != 0 && !p->IsOut() && p->state().lifes() > 0)
                     p->transform().SetPosition({0.f, -60.f, 0.f});
-            // Stops at the game over: two seconds later the battle may be replaced.
-            eng().RunUntil([&g] { return g.isGameOver(); }, static_cast<int>(60 * 2.2f));
+            for (int f = 0; f < 132 && g && !g->isGameOver(); ++f) eng().Step();
         }
     }
 };
@@ -106,7 +107,8 @@ TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) 
     ASSERT_TRUE(g->isGameOver());
     EXPECT_TRUE(g->isPlayerWin());
     // Two seconds later the first ranked battle, with three bots; nothing was paid.
-    ASSERT_TRUE(eng().RunUntil([&] { return GamePlay::Instance() != g; }, 60 * 4));
+    const engine::Handle<GamePlay> tutorial(g);  // a new battle may reuse the address
+    ASSERT_TRUE(eng().RunUntil([&] { return !tutorial; }, 60 * 4));
     ASSERT_TRUE(RunUntilScene("GamePlay"));
     GamePlay* ranked = RunUntilFight();
     ASSERT_NE(ranked, nullptr);
@@ -138,8 +140,12 @@ TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLob
     EXPECT_EQ(result.coins, (100 + 2 * result.maxCombo + 2 * result.rankPoints) * 1);
     EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins) << "paid when taken";
 
-    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
-    ASSERT_TRUE(Click("Take coins"));
+    // The reward popup: declining the advert takes the coins as they are.
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("no thanks") != nullptr; }, 200));
+    eng().RunSeconds(0.2f);  // the card has popped in
+    ASSERT_TRUE(Click("no thanks"));
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Lobby") != nullptr; }, 200));
+    eng().RunSeconds(3.f);  // the ladder is stored as the screen opens; its motion runs
     EXPECT_EQ(gameplay::CoinManager::totalCoins(), coins + result.coins);
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     // The ranking screen moved the ladder and stored it (the stored points move by twice

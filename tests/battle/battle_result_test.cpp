@@ -85,16 +85,19 @@ using BattleSetupTest = progression_test::ProgressionTest;
 TEST_F(BattleSetupTest, ReadsTheConfigurationOnce) {
     GamePlayManager::SetFreePlayMode(6);
     GamePlayManager::hasCountdown = false;
-    const BattleSetup s = BattleSetup::FromConfiguration(3, 77);
+    const BattleSetup s = BattleSetup::FromConfiguration(3);
     GamePlayManager::SetFreePlayMode(2);  // later changes do not reach the battle
     EXPECT_EQ(s.playMode, Mode::FreePlay);
     EXPECT_EQ(s.league, 6);
     EXPECT_EQ(s.totalPlayers, 4);
     EXPECT_FALSE(s.hasCountdown);
     EXPECT_EQ(s.battleNumber, 3);
-    EXPECT_EQ(s.seed, BattleSetup::FromConfiguration(3, 77).seed);
-    EXPECT_NE(s.seed, BattleSetup::FromConfiguration(4, 77).seed);
-    EXPECT_NE(s.seed, BattleSetup::FromConfiguration(3, 78).seed);
+    EXPECT_EQ(s.seed, BattleSetup::FromConfiguration(3).seed);
+    EXPECT_NE(s.seed, BattleSetup::FromConfiguration(4).seed);
+    engine::EngineConfig other;
+    other.seed = 78;
+    Relaunch(other);
+    EXPECT_NE(s.seed, BattleSetup::FromConfiguration(3).seed) << "another run, another stream";
 }
 
 TEST_F(BattleSetupTest, BadLeagueAndFighterCountAreMendedWithAWarning) {
@@ -118,12 +121,12 @@ TEST_F(BattleSetupTest, DamagedSaveLeaguePlaysAtTheNearestLeague) {
     engine::PlayerPrefs::SetInt("you_league", 42);
     RankManager::LoadData();
     GamePlayManager::SetRankedMode();
-    EXPECT_EQ(BattleSetup::FromConfiguration(0, 1).league, 10);
+    EXPECT_EQ(BattleSetup::FromConfiguration(0).league, 10);
 }
 
 TEST_F(BattleSetupTest, NoConfigurationGivesAValidDefaultBattle) {
     testsupport::LogCapture log;
-    const BattleSetup s = BattleSetup::FromConfiguration(0, 1);  // totalPlayers is still 0
+    const BattleSetup s = BattleSetup::FromConfiguration(0);  // totalPlayers is still 0
     EXPECT_EQ(s.totalPlayers, 4);
     EXPECT_EQ(s.league, 1);
     EXPECT_FALSE(s.isTutorial);

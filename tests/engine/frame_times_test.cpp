@@ -43,6 +43,8 @@ class FrameTimesTest : public testsupport::HeadlessTest {};
 
 TEST_F(FrameTimesTest, GameCodeCountsAsUpdateAndRecordingKeepsEveryFrame) {
     world().CreateObject("slow").AddComponent<Slow>();
+    eng().Step();
+    EXPECT_EQ(eng().lastFrameTimes().total(), 0.f) << "not timed while no one reads it";
     eng().RecordFrameTimes(true);
     eng().RunFrames(4);
     const engine::FrameTimes& t = eng().lastFrameTimes();
@@ -55,6 +57,17 @@ TEST_F(FrameTimesTest, GameCodeCountsAsUpdateAndRecordingKeepsEveryFrame) {
     EXPECT_NE(engine::FormatFrameTimes(t).find("update"), std::string::npos);
     eng().RecordFrameTimes(false);
     EXPECT_EQ(eng().frameTimeRecorder(), nullptr);
+}
+
+TEST_F(FrameTimesTest, WantedTimesAreMeasuredWithoutKeepingThem) {
+    world().CreateObject("slow").AddComponent<Slow>();
+    eng().SetFrameTimesWanted(true);
+    eng().Step();
+    EXPECT_GE(eng().lastFrameTimes()[FramePart::Update], 3.f);
+    EXPECT_EQ(eng().frameTimeRecorder(), nullptr);
+    eng().SetFrameTimesWanted(false);
+    eng().Step();
+    EXPECT_EQ(eng().lastFrameTimes().total(), 0.f);
 }
 
 }  // namespace

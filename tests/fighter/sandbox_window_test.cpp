@@ -56,6 +56,9 @@ class SandboxWindowTest : public ::testing::Test {
         config.dataDir = dataDir_;
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->time().vSync = false;
+        // Software rendering is slow and the machine may be busy: hold each frame to 1/60 s
+        // of game time so the scripted drag plays out the same everywhere.
+        engine_->time().maximumDeltaTime = 1.f / 60.f;
         ASSERT_NE(engine::Renderer::Current(), nullptr);
         ASSERT_TRUE(engine::Renderer::Current()->drawsFrames()) << "no OpenGL renderer";
         app::RegisterSandboxScene(*engine_);
@@ -74,6 +77,11 @@ class SandboxWindowTest : public ::testing::Test {
         if (const char* dir = std::getenv("DASHFALL_SHOTS"))
             img.SavePng(std::filesystem::path(dir) / name);
         return img;
+    }
+    // Windowed frames run on real time: step until `seconds` of game time have passed.
+    void RunGameSeconds(double seconds) {
+        const double end = engine_->time().time + seconds;
+        while (engine_->time().time < end) engine_->Step();
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static SDL_Event Button(Uint32 type, int x, int y) {
@@ -104,21 +112,22 @@ TEST_F(SandboxWindowTest, DragShowsTheArrowAndReleaseDashesTheFighter) {
     EXPECT_GT(rest.red, 150) << "the second fighter";
     EXPECT_EQ(rest.orange, 0) << "no arrow before a drag";
 
-    // Press right of centre, drag down and to the left: aim up and to the right.
+    // Press right of centre, drag a little down and far to the left: aim up and to the
+    // right, low enough to pass under the moving platform wherever it is.
     Push(Button(SDL_MOUSEBUTTONDOWN, 800, 300));
     engine_->RunFrames(2);
-    Push(Motion(650, 420));
+    Push(Motion(650, 330));
     engine_->RunFrames(2);
-    Push(Motion(520, 520));
-    engine_->RunFrames(15);
+    Push(Motion(400, 380));
+    RunGameSeconds(0.25);
     ASSERT_TRUE(gameplay::PlayerControl::Instance()->isAiming());
     const Census aiming = Count(Frame("sandbox_aiming.png"));
     EXPECT_GT(aiming.orange, 200) << "the aim arrow";
     EXPECT_GT(aiming.blue, 150);
     const float x0 = you->transform().position().x;
 
-    Push(Button(SDL_MOUSEBUTTONUP, 520, 520));
-    engine_->RunFrames(20);
+    Push(Button(SDL_MOUSEBUTTONUP, 400, 380));
+    RunGameSeconds(0.4);
     const Census after = Count(Frame("sandbox_after_dash.png"));
     EXPECT_GT(you->transform().position().x, x0 + 2.f);
     EXPECT_EQ(after.orange, 0) << "arrow hidden after the release";

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/boot.h"
 #include "game/boot_screen.h"
+#include "fighter/player_god_mode.h"
 #include "game/game_manager.h"
 #include "progression/coin_manager.h"
 #include "progression/daily_reward_manager.h"
@@ -566,6 +567,7 @@ bool Click(engine::Engine& eng, const std::string& label) {
 TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     PlayerPrefs::SetInt("playCount", 5);
     PassTutorials();  // a returning player: no tutorial guide over the lobby
+    gameplay::PlayerGodMode::available = -1;  // no god-mode offer before this battle
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
     ASSERT_TRUE(Click(eng(), "btn_play"));
@@ -573,8 +575,11 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     eng().RunFrames(2);
     EndBattle(false);
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 0) << "reported when the coins are taken";
-    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Take coins") != nullptr; }, 200));
-    ASSERT_TRUE(Click(eng(), "Take coins"));
+    // The reward popup, then the ranking screen (1.5 s after the coins are taken).
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("no thanks") != nullptr; }, 200));
+    eng().RunSeconds(0.2f);
+    ASSERT_TRUE(Click(eng(), "no thanks"));
+    ASSERT_TRUE(eng().RunUntil([&] { return world().Find("Lobby") != nullptr; }, 200));
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);
     ASSERT_TRUE(Click(eng(), "Lobby"));
     EXPECT_EQ(GamePlayManager::rankedPlayCount, 1);

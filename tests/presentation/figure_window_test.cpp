@@ -38,8 +38,8 @@ using gameplay::PlayerCharacter;
 namespace palette = gameplay::palette;
 namespace stagelook = gameplay::stagelook;
 
-constexpr int kW = 960;
-constexpr int kH = 540;
+constexpr int kW = 640;
+constexpr int kH = 360;
 
 // Beside the build's binaries, wherever the tests run from.
 std::filesystem::path ShotDir() {
@@ -191,7 +191,7 @@ TEST_F(FigureWindowTest, EveryCharacterAndSkinInItsFivePoses) {
         Stage(l.league);
         for (int i = 0; i < 5; ++i)
             Model(l.style, l.skin, kPoses[i], -4.f + i * 2.f, palette::FighterColor(i % 4, false));
-        const engine::Image shot = Draw(30);
+        const engine::Image shot = Draw(12);
         const auto name = StyleName(l.style) + "_skin" + std::to_string(l.skin + 1) + ".png";
         ASSERT_TRUE(shot.SavePng(ShotDir() / name)) << name;
     }
@@ -227,7 +227,7 @@ TEST_F(FigureWindowTest, EffectsInAction) {
     gameplay::Player& dasher = fighter(-5.f, 0);
     gameplay::Player& knocked = fighter(3.f, 1);
     gameplay::Player& aimer = fighter(0.5f, 2);
-    Draw(30);
+    Draw(15);
     dasher.rb().SetIsKinematic(true);
     // Frames under Xvfb are slow real time: keep the trail's points long enough to see.
     dasher.gameObject()
@@ -265,13 +265,13 @@ TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {
     std::array<Box, 5> boxes;
     for (int i = 0; i < 5; ++i)
         Model(FigureStyle::Stickman, 0, kPoses[i], -4.f + i * 2.f, palette::kFighterColors[0]);
-    const engine::Image shot = Draw(30);
+    const engine::Image shot = Draw(15);
     for (int i = 0; i < 5; ++i) {
         const float x = -4.f + i * 2.f;
         const int left = static_cast<int>(camera_->WorldToScreenPoint({x - 1.f, 0.f, 0.f}).x);
         const int right = static_cast<int>(camera_->WorldToScreenPoint({x + 1.f, 0.f, 0.f}).x);
         boxes[i] = Silhouette(shot, left, right, grey);
-        ASSERT_GT(boxes[i].count, 300) << kPoses[i].state << ": the figure is drawn";
+        ASSERT_GT(boxes[i].count, 130) << kPoses[i].state << ": the figure is drawn";
     }
     const Box &idle = boxes[0], &aim = boxes[1], &dash = boxes[2], &ledge = boxes[4];
     EXPECT_GT(idle.height(), idle.width() * 3 / 2) << "standing is tall and narrow";
@@ -281,7 +281,7 @@ TEST_F(FigureWindowTest, PosesReadAsWhatTheyAre) {
     // its hands are about at the ledge, 1 m above the fighter's origin (1.6 + 1).
     EXPECT_GT(ledge.height(), idle.height());
     const float handsY = camera_->WorldToScreenPoint({4.f, 2.6f, 0.f}).y;
-    EXPECT_NEAR(ledge.y1, handsY, 14.f) << "the hands hold the ledge";
+    EXPECT_NEAR(ledge.y1, handsY, 10.f) << "the hands hold the ledge";
 }
 
 TEST_F(FigureWindowTest, FourFightersStayApartInBothPalettes) {
@@ -298,7 +298,7 @@ TEST_F(FigureWindowTest, FourFightersStayApartInBothPalettes) {
         for (int i = 0; i < 4; ++i)
             Model(FigureStyle::Stickman, 0, kPoses[0], -3.f + i * 2.f,
                   palette::FighterColor(i, safe));
-        const engine::Image shot = Draw(20);
+        const engine::Image shot = Draw(10);
         ASSERT_TRUE(shot.SavePng(ShotDir() / (safe ? "fighters_safe.png" : "fighters.png")));
         // Each fighter's colour, read at the middle of its head.
         std::array<glm::ivec4, 4> chest;

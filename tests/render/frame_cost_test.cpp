@@ -127,7 +127,8 @@ TEST_F(FrameCostTest, DebugOverlayShowsTheFrameReadoutAtTheTopLeft) {
     Image img = DrawFrame();
     ExpectPixel(img, 30, kHeight - 20, panel, "overlay hidden");
     engine::DebugOverlay::Current()->SetVisible(true);
-    for (int frame = 0; frame < 2; ++frame) {  // ImGui sizes a new window on its first frame
+    // ImGui sizes a new window a frame late; times are read from the frame after it shows.
+    for (int frame = 0; frame < 4; ++frame) {
         AddQuad({0.f, 0.f}, {float(kWidth), float(kHeight)}, panel);
         img = DrawFrame();
     }

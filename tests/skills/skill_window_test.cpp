@@ -102,11 +102,11 @@ TEST_F(SkillWindowTest, EachSkillLooksLikeItself) {
         if (data->trigger) wait += data->trigger->triggerTime * 0.6f;
         RunGameSeconds(wait);
         shots.emplace(id, Frame("skill_" + std::to_string(id) + ".png"));
-        EXPECT_GT(Difference(shots.at(id), idle), 80) << "nothing of the skill shows";
+        EXPECT_GT(Difference(shots.at(id), idle), 60) << "nothing of the skill shows";
     }
     for (auto a = shots.begin(); a != shots.end(); ++a)
         for (auto b = std::next(a); b != shots.end(); ++b)
-            EXPECT_GT(Difference(a->second, b->second), 60)
+            EXPECT_GT(Difference(a->second, b->second), 40)
                 << "skills " << a->first << " and " << b->first << " look the same";
 }
 

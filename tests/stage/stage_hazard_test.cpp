@@ -104,6 +104,21 @@ TEST_F(StageHazardTest, FireWaitsForTheFightThenIdlesWarnsAndBurnsOnItsPeriod) {
     }
 }
 
+TEST_F(StageHazardTest, FireRestartsFromIdleWhenReEnabled) {
+    auto& trap = *Place(FireTrapTemplate(), {}).GetComponent<gameplay::Stage_TrapFire>();
+    eng().RunSeconds(6.f);  // no battle: the cycle runs at once; now burning
+    ASSERT_TRUE(trap.isBurning());
+    trap.gameObject().SetActive(false);
+    trap.gameObject().SetActive(true);
+    EXPECT_FALSE(trap.isBurning());
+    EXPECT_FALSE(trap._fire->activeSelf());
+    eng().RunSeconds(3.5f);
+    EXPECT_FALSE(trap.isWarning()) << "a full idle span again";
+    EXPECT_FALSE(trap.isBurning());
+    eng().RunSeconds(1.f);
+    EXPECT_TRUE(trap.isWarning());
+}
+
 TEST_F(StageHazardTest, FireTickBelongsToTheTrapAndIsSharedByEveryoneInIt) {
     AddGround();
     auto& trap = *Place(FireTrapTemplate(), {}).GetComponent<gameplay::Stage_TrapFire>();

@@ -225,3 +225,24 @@ TEST_F(StageLayoutTest, LightingTurnsOnOneLightAndItsSky) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageLayoutTest, OneStagePerScene) {
+    SetLeagues(2, 2);
+    GameStage& first = Build(1);
+    const glm::vec4 sky = engine::Renderer::Current()->sky().topColor;
+    testsupport::LogCapture log;
+    EXPECT_EQ(&GameStage::Create(world(), random, gameplay::stage_scene::PlainLook()), &first);
+    EXPECT_TRUE(log.HasWarning("second GameStage"));
+    EXPECT_EQ(engine::Renderer::Current()->sky().topColor, sky) << "the lighting stays";
+
+    // A copy made some other way removes itself when it wakes.
+    engine::GameObject& copy = world().CreateObject("copy");
+    engine::Handle<GameStage> second(&copy.AddComponent<GameStage>());
+    eng().Step();
+    EXPECT_EQ(GameStage::Instance(), &first);
+    EXPECT_FALSE(second);
+}
+
+}  // namespace

@@ -36,14 +36,15 @@ constexpr glm::vec4 kMarkers[] = {{0.18f, 0.5f, 0.93f, 1.f},
 
 struct ShotCase {
     int league;
-    int type;
+    int type;  // 0: the tutorial stage
     int width, height;
     uint32_t seed;
 };
 
 std::string CaseName(const ShotCase& c) {
-    return "league" + std::to_string(c.league) + "_type" + std::to_string(c.type) + "_" +
-           std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::string stage = c.type == 0 ? "tutorial" : "type" + std::to_string(c.type);
+    return "league" + std::to_string(c.league) + "_" + stage + "_" + std::to_string(c.width) + "x" +
+           std::to_string(c.height);
 }
 
 class StageWindowTest : public ::testing::TestWithParam<ShotCase> {
@@ -96,8 +97,9 @@ TEST_P(StageWindowTest, StageReadsClearlyWithEveryFighterInView) {
     const ShotCase& c = GetParam();
     gameplay::GamePlayManager::SetFreePlayMode(c.league);
     gameplay::RankManager::SetYouLeague(c.league);
+    gameplay::GamePlayManager::isTutorial = c.type == 0;
     engine::World& w = engine_->world();
-    engine::Random random(c.seed);
+    engine::random::Stream random(c.seed);
     GameStage& stage = GameStage::Create(w, random, gameplay::stage_scene::PlainLook());
     stage._testStageType = c.type;
     gameplay::GameCameraManager& cam = gameplay::GameCameraManager::Create(w);
@@ -139,7 +141,7 @@ TEST_P(StageWindowTest, StageReadsClearlyWithEveryFighterInView) {
         EXPECT_LT(std::abs(px.r - want.r) + std::abs(px.g - want.g) + std::abs(px.b - want.b), 40)
             << "fighter " << i << " is drawn, not hidden behind the stage";
     }
-    if (c.type <= 3) {
+    if (c.type != 4) {
         // The ground's top face in the middle shows the stage material, not the sky.
         const glm::vec3 top = stage.ground()->position() + glm::vec3(0.f, 0.6f, 0.f);
         const glm::vec3 s = camera->WorldToScreenPoint(top - glm::vec3(0, 1.2f, 0));
@@ -155,12 +157,13 @@ TEST_P(StageWindowTest, StageReadsClearlyWithEveryFighterInView) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, StageWindowTest,
-    ::testing::Values(ShotCase{1, 1, 640, 360, 11}, ShotCase{1, 2, 640, 360, 12},
-                      ShotCase{1, 3, 640, 360, 13}, ShotCase{1, 4, 640, 360, 14},
-                      ShotCase{10, 1, 640, 360, 21}, ShotCase{10, 2, 640, 360, 22},
-                      ShotCase{10, 3, 640, 360, 23}, ShotCase{10, 4, 640, 360, 24},
-                      ShotCase{10, 1, 480, 360, 31}, ShotCase{10, 4, 480, 360, 32},
-                      ShotCase{10, 1, 780, 360, 41}, ShotCase{10, 4, 780, 360, 42}),
+    ::testing::Values(ShotCase{1, 0, 640, 360, 10}, ShotCase{1, 1, 640, 360, 11},
+                      ShotCase{1, 2, 640, 360, 12}, ShotCase{1, 3, 640, 360, 13},
+                      ShotCase{1, 4, 640, 360, 14}, ShotCase{10, 1, 640, 360, 21},
+                      ShotCase{10, 2, 640, 360, 22}, ShotCase{10, 3, 640, 360, 23},
+                      ShotCase{10, 4, 640, 360, 24}, ShotCase{10, 1, 480, 360, 31},
+                      ShotCase{10, 4, 480, 360, 32}, ShotCase{10, 1, 780, 360, 41},
+                      ShotCase{10, 4, 780, 360, 42}),
     [](const ::testing::TestParamInfo<ShotCase>& info) { return CaseName(info.param); });
 
 }  // namespace
