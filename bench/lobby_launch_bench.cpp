@@ -136,7 +136,7 @@ void BM_Window_OpenLobbyScreen(benchmark::State& state) {
         eng.Step();
         state.SetIterationTime(static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         state.PauseTiming();
-        for (const char* n : {"LobbyStats", "LobbySkill", "freeplay_selection"})
+        for (const char* n : {"LobbyStats", "LobbySkill", "FreePlayLeagueSelection"})
             if (engine::GameObject* o = FindActive(eng.world(), n)) o->SetActive(false);
         eng.RunFrames(15);  // the lobby sees the screen closed
         state.ResumeTiming();

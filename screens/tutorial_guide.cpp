@@ -233,11 +233,4 @@ void UI_GameTutorialGuide::GotoSkill() {
     gameObject().SetActive(false);
 }
 
-void TutorialGuideStarter::Update() {
-    GamePlay* g = GamePlay::Instance();
-    if (!g || !g->isTutorial() || !g->isGameOver() || UI_GameTutorialGuide::Instance()) return;
-    ShowTutorialGuide(world());
-    SetEnabled(false);
-}
-
 }  // namespace gameplay

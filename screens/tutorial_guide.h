@@ -56,10 +56,4 @@ class UI_GameTutorialGuide final : public engine::Component {
     bool statsDone_ = false;  // made again after the stats part was done
 };
 
-// In the battle scene: makes the guide when the tutorial battle is over.
-class TutorialGuideStarter final : public engine::Component {
-  public:
-    void Update() override;
-};
-
 }  // namespace gameplay
