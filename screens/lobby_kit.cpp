@@ -84,6 +84,7 @@ void AspectPlacement::Apply(bool force) {
     r->SetAnchors(p.anchor, p.anchor);
     r->SetPivot(p.pivot);
     r->SetAnchoredPosition(p.pos);
+    if (p.size.x > 0.f && p.size.y > 0.f) r->SetSizeDelta(p.size);
 }
 
 engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,

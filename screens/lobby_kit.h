@@ -47,6 +47,7 @@ class AspectPlacement final : public engine::Component {
         glm::vec2 anchor{0.5f};
         glm::vec2 pivot{0.5f};
         glm::vec2 pos{0.f};
+        glm::vec2 size{0.f};  // 0: keep the size
     };
     Place wide, tall;
     void Start() override { Apply(true); }
