@@ -1,5 +1,6 @@
 #include "screens/tutorial_guide.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/game_play.h"
@@ -203,8 +204,16 @@ void UI_GameTutorialGuide::LateUpdate() {
         if (!r || !tr) continue;
         const engine::UiRect screen = tr->screenRect();
         const float k = canvas->scaleFactor();
-        r->SetAnchoredPosition(canvas->ScreenToCanvasPoint(screen.center()));
+        const glm::vec2 at = canvas->ScreenToCanvasPoint(screen.center());
+        r->SetAnchoredPosition(at);
         if (k > 0.f) r->SetSizeDelta(screen.size / k);
+        // The caption stays on screen however near the edge its control sits.
+        if (engine::Transform* cap = step->transform().Find("caption")) {
+            auto* cr = cap->gameObject().GetComponent<engine::RectTransform>();
+            const float half = canvas->size().x * 0.5f - 12.f, w = cr->sizeDelta().x * 0.5f;
+            const float shift = std::clamp(0.f, -half + w - at.x, half - w - at.x);
+            cr->SetAnchoredPosition({shift, cr->anchoredPosition().y});
+        }
     }
     // The pointers bob so they catch the eye.
     for (auto& s : _steps)

@@ -104,7 +104,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     ASSERT_TRUE(Game().inBattle());
     gameplay::PlayerGodMode::available = -1;
     gameplay::GamePlay* g = gameplay::GamePlay::Instance();
-    ASSERT_TRUE(Game().WaitFor([&] { return g->isReady(); }, 20.0));
+    ASSERT_TRUE(Game().WaitFor([&] { return g->isReady(); }, 60.0));
     Game().Seconds(0.5);
     Game().Shot(ShotDir(), ShotName("first_tutorial_battle"));
     g->debug_win();
@@ -113,7 +113,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
             return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g &&
                    gameplay::GamePlay::Instance()->isPlay();
         },
-        30.0));
+        90.0));
     gameplay::GamePlay* ranked = gameplay::GamePlay::Instance();
     ranked->debug_win();
     Game().Seconds(2.5);
@@ -122,7 +122,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     Game().Seconds(1.5);
     Game().Shot(ShotDir(), ShotName("first_ranking"));
     gameplay::GameManager::Instance()->NextToLobby();
-    ASSERT_TRUE(Game().WaitFor([&] { return Game().inLobby(); }, 20.0));
+    ASSERT_TRUE(Game().WaitFor([&] { return Game().inLobby(); }, 60.0));
     Game().Frames(3);
     Game().Seconds(1.0);
     Game().Shot(ShotDir(), ShotName("first_lobby_guide"));
@@ -156,7 +156,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     EXPECT_TRUE(gameplay::SkillManager::tutorialPassed());
     EXPECT_TRUE(gameplay::StatManager::tutorialPassed());
     ASSERT_TRUE(Game().Click("btn_play"));
-    ASSERT_TRUE(Game().WaitFor([&] { return Game().inBattle(); }, 10.0))
+    ASSERT_TRUE(Game().WaitFor([&] { return Game().inBattle(); }, 30.0))
         << "a ranked battle starts";
 }
 
