@@ -20,6 +20,7 @@
 #include "fighter/cooldown.h"
 #include "fighter/damage.h"
 #include "fighter/player_event.h"
+#include "progression/skill_info.h"
 #include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "tests/battle/battle_support.h"
@@ -290,6 +291,26 @@ TEST_F(BattleHudTest, TheBattleScreenAllocatesNothingInSteadyFrames) {
     gameplay::PlayerGodMode::available = -1;
     const size_t without = SteadyBattleAllocations(*this, eng(), false);
     EXPECT_EQ(with, without) << "allocations the battle screen adds over 120 frames";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleHudTest, FiredSkillShowsItsNameForAMoment) {
+    gameplay::SkillManager::Load();
+    Load(QuickSetup(2));
+    engine::UiText* banner = Ui().skillNameText();
+    ASSERT_NE(banner, nullptr);
+    skill::PlayerSkill::onSkillFired.Raise(&Fighter(1), 1001);
+    eng().Step();
+    EXPECT_FALSE(banner->gameObject().activeInHierarchy()) << "a bot's skill shows no name";
+    skill::PlayerSkill::onSkillFired.Raise(&Fighter(0), 1001);
+    eng().Step();
+    EXPECT_TRUE(banner->gameObject().activeInHierarchy());
+    EXPECT_EQ(banner->text, gameplay::SkillInfo::GetSkillName(1001).value_or("?"));
+    eng().RunSeconds(GamePlayUI::kSkillNameSeconds + 0.1f);
+    EXPECT_FALSE(banner->gameObject().activeInHierarchy());
 }
 
 }  // namespace
