@@ -52,13 +52,13 @@ int RunSimulation(const Options& options) {
             csv += gameplay::CsvBattle(i, battles[static_cast<size_t>(i)]) + "\n";
         csv +=
             "\nleague,battles,mean_length_s,length_spread_s,seat0_win_rate,hazard_knock_outs,"
-            "stuck\n";
+            "stuck,skill_falls\n";
         for (const auto& s : summary) {
             char line[160];
-            std::snprintf(line, sizeof line, "%d,%d,%.3f,%.3f,%.4f,%d,%d\n", s.league, s.battles,
+            std::snprintf(line, sizeof line, "%d,%d,%.3f,%.3f,%.4f,%d,%d,", s.league, s.battles,
                           s.meanLength, s.lengthSpread, s.humanSeatWinRate, s.hazardKnockOuts,
                           s.stuck);
-            csv += line;
+            csv += line + gameplay::FormatSkillFalls(s.skillFalls, ';') + "\n";
         }
         if (!engine::files::WriteTextAtomic(options.report, csv)) {
             std::fprintf(stderr, "dashfall: cannot write %s\n", options.report.c_str());

@@ -13,6 +13,8 @@
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
 #include "fighter/player_state.h"
+#include "progression/rank_manager.h"
+#include "progression/skill_manager.h"
 
 namespace gameplay {
 namespace {
@@ -50,6 +52,9 @@ LabBattle PlayLabBattle(int league, uint32_t seed, const LabOptions& options) {
     setup.botInHumanSeat = true;
     setup.retryAmount = 0;  // the lab counts the seat's first elimination as the loss
     out.league = setup.Checked().league;
+    // Bots pick their skills by the player's league: the lab's player is in the battle's.
+    RankManager::SetYouLeague(out.league);
+    SkillManager::Load();  // the bots' skills come from the catalogue
     PlayerGodMode::available = -1;
     eng.scenes().Register(kLabScene, "GamePlay",
                           [setup](engine::World& w) { BuildBattleScene(w, setup, false); });
@@ -74,6 +79,7 @@ LabBattle PlayLabBattle(int league, uint32_t seed, const LabOptions& options) {
         }
     }
     out.falls = g->falls();
+    out.skillFalls = g->skillFalls();
     out.knockOuts = g->killCount();
     if (g->isGameOver()) {
         out.humanSeatWon = g->isPlayerWin();
@@ -109,6 +115,7 @@ std::vector<LabSummary> Summarize(const std::vector<LabBattle>& battles) {
         int ended = 0, wins = 0;
         for (const LabBattle* b : list) {
             for (size_t c = 0; c < s.falls.size(); ++c) s.falls[c] += b->falls[c];
+            for (const auto& [skill, n] : b->skillFalls) s.skillFalls[skill] += n;
             if (b->stuck) {
                 ++s.stuck;
                 continue;
@@ -141,7 +148,17 @@ std::string FormatBattle(int index, const LabBattle& b) {
                   b.knockOuts, kCauseNames[0], b.falls[0], kCauseNames[1], b.falls[1],
                   kCauseNames[2], b.falls[2], kCauseNames[3], b.falls[3],
                   b.nanPosition ? " NaN position" : "");
-    return buf;
+    return std::string(buf) + ", skill falls " + FormatSkillFalls(b.skillFalls);
+}
+
+std::string FormatSkillFalls(const std::map<int32_t, int>& falls, char separator) {
+    if (falls.empty()) return "none";
+    std::string out;
+    for (const auto& [skill, n] : falls) {
+        if (!out.empty()) out += separator;
+        out += std::to_string(skill) + ":" + std::to_string(n);
+    }
+    return out;
 }
 
 std::string FormatSummary(const LabSummary& s) {
@@ -151,12 +168,12 @@ std::string FormatSummary(const LabSummary& s) {
                   "%.1f%%, hazard knock-outs %d, stuck %d",
                   s.league, s.battles, s.meanLength, s.lengthSpread, 100.0 * s.humanSeatWinRate,
                   s.hazardKnockOuts, s.stuck);
-    return buf;
+    return std::string(buf) + ", skill falls " + FormatSkillFalls(s.skillFalls);
 }
 
 std::string CsvHeader() {
     return "battle,seed,league,stuck,winner,seat0_won,length_s,knock_outs,falls_knockback,"
-           "falls_hazard,falls_blowout,falls_self,nan_position";
+           "falls_hazard,falls_blowout,falls_self,nan_position,skill_falls";
 }
 
 std::string CsvBattle(int index, const LabBattle& b) {
@@ -165,7 +182,7 @@ std::string CsvBattle(int index, const LabBattle& b) {
                   b.league, b.stuck ? 1 : 0, b.winnerId, b.humanSeatWon ? 1 : 0, b.length,
                   b.knockOuts, b.falls[0], b.falls[1], b.falls[2], b.falls[3],
                   b.nanPosition ? 1 : 0);
-    return buf;
+    return std::string(buf) + "," + FormatSkillFalls(b.skillFalls, ';');
 }
 
 }  // namespace gameplay

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct LabBattle {
     float length = 0.f;          // game seconds
     int knockOuts = 0;           // bots eliminated
     std::array<int, 4> falls{};  // by cause: knock-back, hazard, blow-out, self
+    std::map<int32_t, int> skillFalls;  // falls whose last hit was a skill, by skill id
 };
 
 struct LabOptions {
@@ -39,6 +41,7 @@ struct LabSummary {
     double humanSeatWinRate = 0;
     int hazardKnockOuts = 0;
     std::array<int, 4> falls{};
+    std::map<int32_t, int> skillFalls;
 };
 
 std::vector<LabSummary> Summarize(const std::vector<LabBattle>& battles);
@@ -46,5 +49,7 @@ std::string FormatBattle(int index, const LabBattle& b);
 std::string FormatSummary(const LabSummary& s);
 std::string CsvHeader();
 std::string CsvBattle(int index, const LabBattle& b);
+// "1001:2 1003:1" (by id; "none" when empty); the CSV joins with ';' instead.
+std::string FormatSkillFalls(const std::map<int32_t, int>& falls, char separator = ' ');
 
 }  // namespace gameplay

@@ -1,6 +1,7 @@
 #include "battle/battle_scene.h"
 
 #include "ai/ai_guide.h"
+#include "battle/battle_look.h"
 #include "battle/game_camera_manager.h"
 #include "battle/game_play.h"
 #include "battle/game_play_ui.h"
@@ -9,7 +10,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "stage/stage_scene_data.h"
 
 namespace gameplay {
 
@@ -20,7 +20,9 @@ GamePlay& BuildBattleScene(engine::World& world, const std::optional<BattleSetup
     GamePlay& play = battle.AddComponent<GamePlay>();
     play.SetSetup(setup ? GamePlay::Seeded(*setup) : GamePlay::SetupFromConfiguration());
 
-    GameStage::Create(world, play.random(), stage_scene::PlainLook());
+    // The look before any fighter exists; the stage in its league's sky and surfaces.
+    battle_look::Dress(play);
+    GameStage::Create(world, play.random(), battle_look::StageLook(play.setup().league));
     world.CreateObject("AIGuide").AddComponent<AIGuide>();
 
     GameCameraManager::Create(world);

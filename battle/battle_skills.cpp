@@ -24,9 +24,9 @@ void EquipHumanSkills(Player& player) {
     }
 }
 
-void EquipBotSkill(Player& player) {
-    if (SkillTemplatePtr t = SkillManager::GetAISkill())
-        Slots(player).SetSlot(0, t, SkillManager::GetAISkillLevel());
+void EquipBotSkill(Player& player, engine::random::Stream& battleStream) {
+    if (SkillTemplatePtr t = SkillManager::GetAISkill(battleStream))
+        Slots(player).SetSlot(0, t, SkillManager::GetAISkillLevel(battleStream));
 }
 
 }  // namespace gameplay

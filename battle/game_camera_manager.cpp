@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "fighter/damage.h"
 #include "fighter/player_event.h"
+#include "presentation/accessibility.h"
+#include "presentation/palette.h"
 
 namespace gameplay {
 namespace {
@@ -19,6 +21,7 @@ constexpr float kHitTime = 0.1f, kHitGain = 2.f, kCriticalGain = 4.f;
 constexpr float kOutTime = 0.7f, kOutGain = 10.f;
 
 constexpr float kStageRadius = 1.f;
+constexpr float kFullRollPerGain = 0.15f;  // degrees of roll per unit of gain
 
 }  // namespace
 
@@ -81,6 +84,13 @@ engine::Routine CameraShake::Settle(float time) {
 
 // GameCameraManager -----------------------------------------------------------------------
 
+GameCameraManager::NoiseProfile GameCameraManager::ShakeProfile(bool reducedMotion) {
+    // An ordinary hit's gain moves the view by the hit feel's shake; the rest scale with it.
+    const palette::ImpactFeel& feel = palette::Impact(reducedMotion);
+    const float share = feel.shakeAmplitude / palette::Impact(false).shakeAmplitude;
+    return {feel.shakeAmplitude / kHitGain, kFullRollPerGain * share};
+}
+
 GameCameraManager& GameCameraManager::Create(engine::World& w) {
     // The group's weights are set before the brain frames them: it is created first.
     engine::GameObject& groupObject = w.CreateObject("TargetGroup");
@@ -105,8 +115,9 @@ GameCameraManager& GameCameraManager::Create(engine::World& w) {
     group.groupPadding = 0.35f;
     group.offset = {0.f, 0.3f, 0.f};  // a little above the box centre: more sky than void
     group.damping = 0.4f;
-    group.noise.positionAmplitude = {0.05f, 0.05f, 0.f};
-    group.noise.rollAmplitude = 0.15f;
+    const NoiseProfile profile = ShakeProfile(Accessibility::reducedMotion());
+    group.noise.positionAmplitude = {profile.metresPerGain, profile.metresPerGain, 0.f};
+    group.noise.rollAmplitude = profile.rollPerGain;
     group.noise.frequency = 12.f;
     auto& shake = groupCam.AddComponent<gameplay::CameraShake>();
     shake._vcam = &group;

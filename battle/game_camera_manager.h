@@ -8,7 +8,8 @@
 //                 0.5 s for each other) and hands back to the group view with a blend
 //   shake         the active virtual camera's noise gain, for a time: clash 0.3 s x 2,
 //                 hit 0.1 s x 2 (x 4 critical), knock-out 0.7 s x 10; a new shake
-//                 replaces a running one
+//                 replaces a running one; the noise per unit of gain follows the hit
+//                 feel (palette::Impact), gentler with reduced motion
 #pragma once
 #include <glm/vec3.hpp>
 
@@ -68,6 +69,14 @@ class GameCameraManager final : public engine::Component {
     engine::Handle<gameplay::CameraShake> _shake;  // found on first use and kept
     engine::Handle<engine::CameraBrain> _brain;
     engine::Handle<engine::VirtualCamera> _VCamGroup;
+
+    // The group view's noise per unit of gain, from the hit feel (a quarter with reduced
+    // motion): an ordinary hit's shake moves the view by the feel's shake amplitude.
+    struct NoiseProfile {
+        float metresPerGain;
+        float rollPerGain;
+    };
+    static NoiseProfile ShakeProfile(bool reducedMotion);
 
     static constexpr float kStageWeight = 0.5f;
     static constexpr float kFirstVisit = 0.8f;  // seconds on the human

@@ -65,6 +65,9 @@ void GamePlay::SetSetup(const BattleSetup& setup) {
     givenSetup_ = setup.Checked();
     setup_ = *givenSetup_;
     rng_.Reseed(givenSetup_->seed);
+    // The bots' skill picks: a stream of their own from the battle's seed, so they shift
+    // no other draw of the battle.
+    skillRng_.Reseed(static_cast<uint64_t>(givenSetup_->seed) << 32 | 0x5EED5u);
 }
 
 BattleSetup GamePlay::SetupFromConfiguration() {
@@ -334,7 +337,7 @@ void GamePlay::SetFacing(Player& p) const {
 
 void GamePlay::SetupHuman(Player& p, int startIndex) {
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
-    p.Init("Player", stickman, 3);
+    p.Init("Player", playerCharacter ? playerCharacter : stickman, 3);
     p.transform().SetPosition(stage_link::StartPosition(world(), startIndex));
     SetFacing(p);
     p.SetStats(StatManager::GetPlayerStat());
@@ -346,6 +349,7 @@ void GamePlay::SetupHuman(Player& p, int startIndex) {
         p.GodMode(kGodModeStart);
     }
     if (setup_.botInHumanSeat) {
+        EquipBotSkill(p, skillRng_);
         SetupDriver(p, StatManager::GetAIResponse(setup_.league));
         return;
     }
@@ -376,7 +380,7 @@ void GamePlay::SetupBot(Player& p, int startIndex, const std::string& name) {
     p.SetColor(color, false);
     engine::log::Info("get ai stat at leauge  " + std::to_string(setup_.league));
     p.SetStats(StatManager::GetAIStats(setup_.league));
-    EquipBotSkill(p);
+    EquipBotSkill(p, skillRng_);
     engine::log::Info(std::string("GamePlayManager.hasAI ") + (setup_.hasAI ? "True" : "False"));
     if (setup_.hasAI) SetupDriver(p, response);
     stage_link::AddCameraTarget(world(), p.transform(), 1.f, 1.f);
@@ -421,6 +425,8 @@ void GamePlay::WatchHits(Player& p) {
 
 GamePlay::FallCause GamePlay::CauseOf(Player& p) const {
     if (p.IsBlowOut()) return FallCause::BlowOut;
+    if (SkillOfFall(p) != 0)
+        return p.lastSkillHit().byFighter ? FallCause::KnockBack : FallCause::Hazard;
     auto it = hits_.find(p.playerID());
     if (it == hits_.end() ||
         engine::Time::frameCount() - it->second.lastKnockFrame > kHitMemoryFrames)
@@ -428,11 +434,19 @@ GamePlay::FallCause GamePlay::CauseOf(Player& p) const {
     return it->second.lastKnockByFighter ? FallCause::KnockBack : FallCause::Hazard;
 }
 
+int32_t GamePlay::SkillOfFall(Player& p) const {
+    const Player::SkillHit& hit = p.lastSkillHit();
+    if (hit.skillId == 0 || engine::Time::frameCount() - hit.frame > kHitMemoryFrames) return 0;
+    auto it = hits_.find(p.playerID());
+    return it == hits_.end() || hit.frame >= it->second.lastKnockFrame ? hit.skillId : 0;
+}
+
 bool GamePlay::TestOut(Player& p) {
     if (p.IsOut()) return true;
     const glm::vec3 where = p.transform().position();
     if (!CheckOutOfStage(where)) return false;
     falls_[static_cast<size_t>(CauseOf(p))] += 1;
+    if (const int32_t skill = SkillOfFall(p); skill != 0) skillFalls_[skill] += 1;
     p.OnOut();
     ShowDeathBurst(p, where);
     return true;

@@ -19,7 +19,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/per_run.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "fighter/battle_rules.h"
 #include "progression/battle_result.h"
@@ -72,6 +72,7 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     engine::ObjectTemplate eff_levelComplete;
     int retryAmount = 1;
     CharacterPtr stickman;
+    CharacterPtr playerCharacter;  // the human's; none: stickman
     bool _alwayWin = false;
     bool _alwayLose = false;
     bool _skipTutorialStage = false;
@@ -119,6 +120,8 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     static glm::vec3 StartFacing(glm::vec3 position);
     // Falls of the whole battle by cause, and where the human-seat fighter fell.
     const std::array<int, kFallCauses>& falls() const { return falls_; }
+    // Falls whose last hit came from a skill, by skill id (also counted by cause above).
+    const std::map<int32_t, int>& skillFalls() const { return skillFalls_; }
     bool slowMotionRunning() const { return slowMotion_; }
     // Name a fighter's status bar shows ("YOU" for the human).
     std::string displayName(int playerId) const;
@@ -126,7 +129,7 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     bool retryScreenOpen() const { return retryScreenOpen_; }
     bool skillTutorialShown() const { return skillTutorialShown_; }
     bool summaryOpen() const { return summaryOpen_; }
-    engine::Random& random() { return rng_; }
+    engine::random::Stream& random() { return rng_; }
 
     // Flow operations -----------------------------------------------------------------
     bool FinalBlow();
@@ -186,6 +189,7 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     void OnBotOut(Player& p);
     void ShowDeathBurst(Player& p, glm::vec3 where);
     FallCause CauseOf(Player& p) const;
+    int32_t SkillOfFall(Player& p) const;  // 0: not a skill's doing
     void WatchHits(Player& p);
     void Respawn(Player& p);
     void SetFacing(Player& p) const;
@@ -196,7 +200,8 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
 
     std::optional<BattleSetup> givenSetup_;
     BattleSetup setup_;
-    engine::Random rng_;
+    engine::random::Stream rng_{12345u};
+    engine::random::Stream skillRng_{12345u};
     BattleResult result_;
 
     int _playerCount = 0;
@@ -224,6 +229,7 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     bool slowMotion_ = false;
     bool resultApplied_ = false;
     std::array<int, kFallCauses> falls_{};
+    std::map<int32_t, int> skillFalls_;
     struct HitWatch {
         int64_t lastKnockFrame = -1000000;
         bool lastKnockByFighter = false;

@@ -59,7 +59,7 @@ glm::quat UpRotation(const glm::vec3& up) {
 
 // Creation --------------------------------------------------------------------------------
 
-GameStage& GameStage::Create(engine::World& w, engine::Random& random,
+GameStage& GameStage::Create(engine::World& w, engine::random::Stream& random,
                              const stage_scene::Look& look) {
     using namespace stage_scene;
     if (GameStage* live = Instance()) {
@@ -127,7 +127,7 @@ void GameStage::OnDestroy() {
     if (Instance() == this) instance_.Reset();
 }
 
-engine::Random& GameStage::random() {
+engine::random::Stream& GameStage::random() {
     if (!random_) {
         engine::log::Warning("[stage] no random stream given: the stage uses its own");
         random_ = &fallbackRandom_;
@@ -146,7 +146,7 @@ int GameStage::ClampLeague(int league) {
     return clamped;
 }
 
-int GameStage::StageTypeByLeague(int league, engine::Random& random) {
+int GameStage::StageTypeByLeague(int league, engine::random::Stream& random) {
     engine::log::Info("Stage leauge " + std::to_string(league));
     if (league < 2 || league > kMaxLeague) return 1;
     const float x = random.Value() * 99.f + 1.f;
@@ -171,7 +171,7 @@ std::array<int, 2> GameStage::PlatformCountRange(int stageType) {
 }
 
 GameStage::TrapKind GameStage::GetTrap(int league, bool onGround, const glm::vec3& side,
-                                       engine::Random& random) {
+                                       engine::random::Stream& random) {
     const bool topOrBottom = side.x == 0.f;
     switch (league) {
         case 2:

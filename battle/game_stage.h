@@ -22,7 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "stage/stage_battle.h"
@@ -57,10 +57,10 @@ class GameStage final : public engine::Component, public StageBattle {
     // Builds the stage's scene objects under a new "GameStage" object at the origin, with
     // `look`'s materials and lighting (one light and sky picked now). While a stage lives
     // it is returned instead, with a warning. Transient reference.
-    static GameStage& Create(engine::World& world, engine::Random& random,
+    static GameStage& Create(engine::World& world, engine::random::Stream& random,
                              const stage_scene::Look& look);
     // The stream every stage draw comes from; must outlive the stage.
-    void SetRandom(engine::Random& random) { random_ = &random; }
+    void SetRandom(engine::random::Stream& random) { random_ = &random; }
 
     // Queries (build the stage first when it is not built yet) ------------------------
     glm::vec3 GetPlayerStartPosition(int i);
@@ -79,10 +79,10 @@ class GameStage final : public engine::Component, public StageBattle {
 
     // Tables ---------------------------------------------------------------------------
     // Stage type 1-4 for `league` (leagues outside 2-10 give 1).
-    static int StageTypeByLeague(int league, engine::Random& random);
+    static int StageTypeByLeague(int league, engine::random::Stream& random);
     // Trap for one attempt: on the ground or a platform, `side` with x = 0 for top/bottom.
     static TrapKind GetTrap(int league, bool onGround, const glm::vec3& side,
-                            engine::Random& random);
+                            engine::random::Stream& random);
     // Platform count range [min, max) of a stage type.
     static std::array<int, 2> PlatformCountRange(int stageType);
     // `league` moved into 1-10, with a warning when it was outside.
@@ -100,7 +100,7 @@ class GameStage final : public engine::Component, public StageBattle {
     void OnDestroy() override;
 
   private:
-    engine::Random& random();
+    engine::random::Stream& random();
     void InitStageGen();
     void SetPlatforms(int count);
     void AddStartPointsFromGround();
@@ -116,8 +116,8 @@ class GameStage final : public engine::Component, public StageBattle {
     bool _ready = false;
     int _stageType = 0;
     int league_ = 1;
-    engine::Random* random_ = nullptr;
-    engine::Random fallbackRandom_;
+    engine::random::Stream* random_ = nullptr;
+    engine::random::Stream fallbackRandom_{12345u};
     std::vector<PlacedTrap> placedTraps_;
     engine::Handle<engine::GameObject> wind_;
     mutable std::vector<engine::Handle<Player>> roster_;

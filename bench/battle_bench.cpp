@@ -2,7 +2,9 @@
 // seat; a battle that ends early is followed by the next one of the same seed), against a
 // raw Bullet world holding the same bodies and asked the same number of ray, sphere-cast
 // and overlap tests per minute. Both in CPU time; the battle should stay within 2x of raw
-// Bullet and under 100 ms per game-minute.
+// Bullet and under 100 ms per game-minute. The /skills pair has every fighter firing its
+// skills whenever they are off cooldown; the raw world then also moves as many kinematic
+// trigger spheres as the battle had skill objects alive on average.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +15,7 @@
 #include "battle/battle_scene.h"
 #include "battle/game_play.h"
 #include "battle/game_stage.h"
+#include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,7 +25,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "fighter/player.h"
 #include "fighter/player_god_mode.h"
+#include "progression/skill_manager.h"
+#include "skills/player_skill.h"
+#include "skills/skill.h"
 
 namespace {
 
@@ -35,6 +43,7 @@ constexpr int kMinuteSteps = 3000;
 struct BodyCopy {
     bool dynamic = false;
     bool capsule = false;
+    bool sphere = false;  // a skill object: moves kinematically along x
     bool trigger = false;
     glm::vec3 center{0.f};
     glm::vec3 extents{0.f};
@@ -46,6 +55,7 @@ struct BattleLoad {
     uint32_t seed = 0;
     std::vector<BodyCopy> bodies;
     engine::PhysicsWorld::QueryCounts queries;
+    int skillBodies = 0;  // of `bodies`, the mean number of live skill objects
 };
 
 std::filesystem::path BenchDir() {
@@ -54,13 +64,14 @@ std::filesystem::path BenchDir() {
 
 class BattleRun {
   public:
-    explicit BattleRun(uint32_t seed) : seed_(seed) {
+    BattleRun(uint32_t seed, bool skills) : seed_(seed), skills_(skills) {
         engine::EngineConfig config;
         config.headless = true;
         config.seed = seed;
         config.dataDir = BenchDir();
         config.inMemoryPreferences = true;
         engine_ = std::make_unique<engine::Engine>(config);
+        gameplay::SkillManager::Load();  // the bots' skills come from the catalogue
         gameplay::BattleSetup setup;
         setup.league = kLeague;
         setup.hasCountdown = false;
@@ -84,13 +95,30 @@ class BattleRun {
         gameplay::GamePlay* g = gameplay::GamePlay::Instance();
         if (g && g->isGameOver() && !engine_->scenes().loadPending())
             engine_->scenes().LoadScene(2);
+        if (skills_ && g) FireReadySkills(*g);
         engine_->Step();
+    }
+    // Every fighter tries each of its skills; a slot cooling down refuses.
+    static void FireReadySkills(gameplay::GamePlay& g) {
+        for (gameplay::Player* p : g.AllFighters()) {
+            auto* slots = p->gameObject().GetComponent<skill::PlayerSkill>();
+            if (!slots || p->IsOut()) continue;
+            for (int i = 0; i < slots->slotCount(); ++i)
+                if (slots->GetSkill(i) && slots->UseSkill(i)) break;
+        }
+    }
+    int LiveSkills() const {
+        int n = 0;
+        for (skill::Skill* s : engine_->world().FindObjectsOfType<skill::Skill>())
+            if (!s->isSkillEnded()) ++n;
+        return n;
     }
     BattleLoad Load() const {
         BattleLoad load;
         load.seed = seed_;
         for (engine::Collider* c : engine_->world().FindObjectsOfType<engine::Collider>()) {
             if (!c->isActiveAndEnabled()) continue;
+            if (c->gameObject().GetComponent<skill::Skill>()) continue;  // counted apart
             BodyCopy b;
             const engine::Rigidbody* rb = c->attachedRigidbody();
             b.dynamic = rb && !rb->isKinematic();
@@ -110,39 +138,58 @@ class BattleRun {
 
   private:
     uint32_t seed_;
+    bool skills_;
     std::unique_ptr<engine::Engine> engine_;
 };
 
 uint32_t SeedWithTrapsAndWind() {
     for (uint32_t seed = 1;; ++seed) {
-        BattleRun run(seed);
+        BattleRun run(seed, false);
         if (run.HasTrapsAndWind()) return seed;
     }
 }
 
-const BattleLoad& MeasuredLoad() {
-    static const BattleLoad load = [] {
-        engine::log::SetQuiet(true);
-        const uint32_t seed = SeedWithTrapsAndWind();
-        BattleRun run(seed);
-        for (int f = 0; f < 60; ++f) run.Frame();  // everyone stands on the stage
-        BattleLoad l = run.Load();
-        const auto before = engine::PhysicsWorld::Current()->queryCounts();
-        for (int f = 0; f < kMinuteFrames; ++f) run.Frame();
-        const auto after = engine::PhysicsWorld::Current()->queryCounts();
-        l.queries.rays = after.rays - before.rays;
-        l.queries.sphereCasts = after.sphereCasts - before.sphereCasts;
-        l.queries.overlaps = after.overlaps - before.overlaps;
-        return l;
-    }();
-    return load;
+BattleLoad MeasureLoad(bool skills) {
+    engine::log::SetQuiet(true);
+    static const uint32_t seed = SeedWithTrapsAndWind();
+    BattleRun run(seed, skills);
+    for (int f = 0; f < 60; ++f) run.Frame();  // everyone stands on the stage
+    BattleLoad l = run.Load();
+    const auto before = engine::PhysicsWorld::Current()->queryCounts();
+    int64_t liveSkillFrames = 0;
+    for (int f = 0; f < kMinuteFrames; ++f) {
+        run.Frame();
+        if (skills) liveSkillFrames += run.LiveSkills();
+    }
+    const auto after = engine::PhysicsWorld::Current()->queryCounts();
+    l.queries.rays = after.rays - before.rays;
+    l.queries.sphereCasts = after.sphereCasts - before.sphereCasts;
+    l.queries.overlaps = after.overlaps - before.overlaps;
+    const int64_t meanSkills = (liveSkillFrames + kMinuteFrames / 2) / kMinuteFrames;
+    for (int64_t i = 0; i < meanSkills; ++i) {
+        BodyCopy b;
+        b.sphere = true;
+        b.trigger = true;
+        b.radius = 0.6f;
+        b.center = glm::vec3(-8.f + 2.f * static_cast<float>(i), 1.f, 0.f);
+        l.bodies.push_back(b);
+    }
+    l.skillBodies = static_cast<int>(meanSkills);
+    return l;
 }
 
-void BM_BattleMinute_Game(benchmark::State& state) {
-    const BattleLoad& load = MeasuredLoad();
+const BattleLoad& MeasuredLoad(bool skills) {
+    static const BattleLoad plain = MeasureLoad(false);
+    if (!skills) return plain;
+    static const BattleLoad withSkills = MeasureLoad(true);
+    return withSkills;
+}
+
+void BM_BattleMinute_Game(benchmark::State& state, bool skills) {
+    const BattleLoad& load = MeasuredLoad(skills);
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<BattleRun>(load.seed);
+        auto run = std::make_unique<BattleRun>(load.seed, skills);
         state.ResumeTiming();
         for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
         state.PauseTiming();
@@ -153,8 +200,46 @@ void BM_BattleMinute_Game(benchmark::State& state) {
     state.counters["sphereCasts"] = static_cast<double>(load.queries.sphereCasts);
     state.counters["overlaps"] = static_cast<double>(load.queries.overlaps);
     state.counters["bodies"] = static_cast<double>(load.bodies.size());
+    state.counters["skillBodies"] = static_cast<double>(load.skillBodies);
 }
-BENCHMARK(BM_BattleMinute_Game)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_BattleMinute_Game, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_BattleMinute_Game, skills, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// Heap allocations of a skill-firing battle after a warm-up minute: per frame, and per
+// skill released (skill objects and their effects are made and destroyed as they go).
+void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
+    const BattleLoad& load = MeasuredLoad(true);
+    int64_t allocations = 0, frames = 0, fired = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<BattleRun>(load.seed, true);
+        for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        int firedHere = 0;
+        const auto listener = skill::PlayerSkill::onSkillFired.Subscribe(
+            [&firedHere](gameplay::Player*, int32_t) { ++firedHere; });
+        state.ResumeTiming();
+        const uint64_t before = benchsupport::AllocationCount();
+        for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        allocations += static_cast<int64_t>(benchsupport::AllocationCount() - before);
+        state.PauseTiming();
+        skill::PlayerSkill::onSkillFired.Unsubscribe(listener);
+        frames += kMinuteFrames;
+        fired += firedHere;
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["skills_fired_per_minute"] =
+        static_cast<double>(fired) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_skill"] =
+        fired > 0 ? static_cast<double>(allocations) / static_cast<double>(fired) : 0.0;
+}
+BENCHMARK(BM_BattleSkills_SteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Collects every object an overlap touches, like the game's sphere overlap.
 struct OverlapAll : btCollisionWorld::ContactResultCallback {
@@ -166,8 +251,8 @@ struct OverlapAll : btCollisionWorld::ContactResultCallback {
     }
 };
 
-void BM_BattleMinute_RawBullet(benchmark::State& state) {
-    const BattleLoad& load = MeasuredLoad();
+void BM_BattleMinute_RawBullet(benchmark::State& state, bool skills) {
+    const BattleLoad& load = MeasuredLoad(skills);
     for (auto _ : state) {
         state.PauseTiming();
         btDefaultCollisionConfiguration config;
@@ -180,8 +265,11 @@ void BM_BattleMinute_RawBullet(benchmark::State& state) {
         std::vector<std::unique_ptr<btDefaultMotionState>> motions;
         std::vector<std::unique_ptr<btRigidBody>> bodies;
         std::vector<btRigidBody*> movers;
+        std::vector<btRigidBody*> flyers;  // kinematic skill spheres
         for (const BodyCopy& b : load.bodies) {
-            if (b.capsule)
+            if (b.sphere)
+                shapes.push_back(std::make_unique<btSphereShape>(b.radius));
+            else if (b.capsule)
                 shapes.push_back(std::make_unique<btCapsuleShape>(
                     b.radius, std::max(0.01f, b.height - 2.f * b.radius)));
             else
@@ -207,6 +295,12 @@ void BM_BattleMinute_RawBullet(benchmark::State& state) {
             if (b.trigger)
                 body->setCollisionFlags(body->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            if (b.sphere) {
+                body->setCollisionFlags(body->getCollisionFlags() |
+                                        btCollisionObject::CF_KINEMATIC_OBJECT);
+                body->setActivationState(DISABLE_DEACTIVATION);
+                flyers.push_back(body);
+            }
             world.addRigidBody(body);
         }
         btSphereShape probe(0.4f);
@@ -216,6 +310,15 @@ void BM_BattleMinute_RawBullet(benchmark::State& state) {
                       overlaps = load.queries.overlaps;
         int64_t raysDone = 0, sweepsDone = 0, overlapsDone = 0;
         for (int step = 0; step < kMinuteSteps; ++step) {
+            // Skill spheres fly across the stage and wrap around.
+            for (btRigidBody* f : flyers) {
+                btTransform t = f->getWorldTransform();
+                btVector3 o = t.getOrigin() + btVector3(8.f * kStep, 0, 0);
+                if (o.x() > 12.f) o.setX(-12.f);
+                t.setOrigin(o);
+                f->setWorldTransform(t);
+                f->getMotionState()->setWorldTransform(t);
+            }
             world.stepSimulation(kStep, 0);
             // The game's queries, spread evenly over the minute, from the fighters.
             const int64_t wantRays = rays * (step + 1) / kMinuteSteps;
@@ -270,6 +373,11 @@ void BM_BattleMinute_RawBullet(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BattleMinute_RawBullet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_BattleMinute_RawBullet, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_BattleMinute_RawBullet, skills, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

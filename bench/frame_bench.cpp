@@ -1,7 +1,8 @@
 // Frame cost in a real window: Mesa's software OpenGL under Xvfb at 1280 x 720 with one
 // rasteriser thread, each scene beside a bare SDL2 + OpenGL clear-and-swap loop of the
 // same size in the same run. Times are the process's CPU time per frame (the rasteriser
-// thread included). Targets: the lobby at most 3x the bare frame, the demo at most 4x.
+// thread included). Targets: the lobby at most 3x the bare frame, the demo at most 4x, a
+// four-fighter battle with its models, effects and screen at most 6x.
 // BENCH_SHOT_DIR=dir saves one screenshot of each scene there.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -13,12 +14,15 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "battle/battle_scene.h"
+#include "battle/game_play.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
-#include "screens/lobby_entry.h"
+#include "fighter/player_god_mode.h"
 #include "presentation/simple_menu.h"
+#include "screens/lobby_entry.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -99,6 +103,30 @@ void BM_Window_DemoFrame(benchmark::State& state) {
     RunFrames(state, eng, "demo.png");
 }
 
+// A ranked four-fighter battle at league 10 (traps, wind, the darkest sky) a few seconds
+// into the fight: animated models, trails, sparks and smoke as the bots clash, and the
+// battle's screen. Game time runs at most 1/60 s a frame, as on a phone at 60 Hz.
+void BM_Window_BattleFrame(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    engine::Engine eng(WindowConfig("dashfall-bench-battle"));
+    eng.time().maximumDeltaTime = 1.f / 60.f;
+    gameplay::PlayerGodMode::available = -1;
+    gameplay::BattleSetup setup;
+    setup.league = 10;
+    setup.hasWaitForOpps = false;
+    setup.hasCountdown = false;
+    setup.botInHumanSeat = true;  // four fighters that all fight
+    eng.scenes().Register(2, "GamePlay",
+                          [setup](engine::World& w) { gameplay::BuildBattleScene(w, setup); });
+    eng.scenes().LoadScene(2);
+    eng.time().vSync = false;
+    const double fightFrom = eng.time().time + 3.0;
+    while (eng.time().time < fightFrom) eng.Step();
+    RunFrames(state, eng, "battle.png");
+    const gameplay::GamePlay* play = gameplay::GamePlay::Instance();
+    state.counters["fighters_left"] = play ? play->playerCount() : 0;
+}
+
 double ProcessCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -145,6 +173,7 @@ void BM_Window_ScreenOpenFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_Window_BareClearAndSwap)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_LobbyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_DemoFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BattleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_ScreenOpenFirstFrame)
     ->MeasureProcessCPUTime()
     ->Iterations(10)

@@ -14,7 +14,7 @@
 #include "battle/game_stage.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
 #include "fighter/player.h"
 #include "fighter/player_event.h"
@@ -66,7 +66,7 @@ struct Respawner : engine::Component {
 };
 
 // A league-10 stage whose seed gave it wind and at least three traps.
-gameplay::GameStage& BuildBusyStage(engine::World& w, engine::Random& random) {
+gameplay::GameStage& BuildBusyStage(engine::World& w, engine::random::Stream& random) {
     for (uint32_t seed = 1;; ++seed) {
         random.Reseed(seed);
         gameplay::GameStage& s =
@@ -91,7 +91,7 @@ void BM_StageMinute_League10(benchmark::State& state) {
         gameplay::GamePlayManager::isTutorial = false;
         gameplay::RankManager::SetYouLeague(10);
         engine::World& w = engine->world();
-        engine::Random random;
+        engine::random::Stream random{12345u};
         gameplay::GameStage& stage = BuildBusyStage(w, random);
         traps = static_cast<int>(stage.placedTraps().size());
         auto& respawn = w.CreateObject("respawn").AddComponent<Respawner>();

@@ -179,6 +179,16 @@ class Player final : public engine::Component, public IDamage {
     glm::vec3 aimDir() const { return aimDir_; }
     float dashRecoveryMult() const { return dashRecoveryMult_; }
 
+    // The last hit a skill landed here, noted by the skill: the battle credits a fall to
+    // the skill when no other knock came after it.
+    struct SkillHit {
+        int32_t skillId = 0;  // 0: no skill hit yet
+        int64_t frame = -1;   // engine frame of the hit
+        bool byFighter = false;
+    };
+    void NoteSkillHit(const SkillHit& hit) { lastSkillHit_ = hit; }
+    const SkillHit& lastSkillHit() const { return lastSkillHit_; }
+
     // Engine callbacks -------------------------------------------------------------------
     void Awake() override;
     void Start() override;
@@ -242,6 +252,7 @@ class Player final : public engine::Component, public IDamage {
     float hitStopShake_ = 0.f;
     float hitStopLeft_ = 0.f;
     float hitStopTime_ = 0.f;
+    SkillHit lastSkillHit_;
 };
 
 }  // namespace gameplay

@@ -43,6 +43,18 @@ std::vector<SkillInfoPtr> OfRarity(const std::vector<SkillInfoPtr>& skills, int 
     return found;
 }
 
+// A uniform pick among the records of `rarity`; `draw(n)` gives an index below n.
+template <class Draw>
+SkillInfoPtr PickOfRarity(const std::vector<SkillInfoPtr>& skills, int rarity, Draw draw) {
+    auto candidates = OfRarity(skills, rarity);
+    if (candidates.empty()) {
+        engine::log::Warning("[skill] no skill of rarity " + std::to_string(rarity) +
+                             " in the catalogue");
+        return nullptr;
+    }
+    return candidates[static_cast<size_t>(draw(static_cast<int>(candidates.size())))];
+}
+
 }  // namespace
 
 std::filesystem::path SkillManager::dataPath() {
@@ -177,14 +189,13 @@ SkillInfoPtr SkillManager::GachaSkill() {
 }
 
 SkillInfoPtr SkillManager::GachaSkill(int rarity) {
-    auto candidates = OfRarity(_skillData->skills, rarity);
-    if (candidates.empty()) {
-        engine::log::Warning("[skill] no skill of rarity " + std::to_string(rarity) +
-                             " in the catalogue");
-        return nullptr;
-    }
-    return candidates[static_cast<size_t>(
-        engine::random::Range(0, static_cast<int>(candidates.size())))];
+    return PickOfRarity(_skillData->skills, rarity,
+                        [](int n) { return engine::random::Range(0, n); });
+}
+
+SkillInfoPtr SkillManager::GachaSkill(int rarity, engine::random::Stream& stream) {
+    return PickOfRarity(_skillData->skills, rarity,
+                        [&stream](int n) { return stream.Range(0, n); });
 }
 
 std::vector<SkillInfoPtr> SkillManager::Gacha10Skills() {
@@ -266,17 +277,37 @@ void SkillManager::ResetAllSkills() {
     for (auto& s : _skillData->skills) s->count = s->id == kStarterSkillId ? 1 : 0;
 }
 
-SkillTemplatePtr SkillManager::GetAISkill() {
-    const int league = RankManager::youLeague();
-    const int rarity = engine::random::Range(1, std::min(league / 3, 2) + 2);
+namespace {
+
+// Rarities 1 to min(league / 3, 2) + 1; levels 1 to min(league / 2, 9) + 1.
+int AIRarityEnd(int league) {
+    return std::min(league / 3, 2) + 2;
+}
+int AILevelEnd(int league) {
+    return std::min(league / 2, 9) + 2;
+}
+
+}  // namespace
+
+SkillTemplatePtr SkillManager::GetAISkill(engine::random::Stream& stream) {
+    const int rarity = stream.Range(1, AIRarityEnd(RankManager::youLeague()));
     // The record caches its template, so a bot pick does not reread the file.
+    auto pick = GachaSkill(rarity, stream);
+    return pick ? pick->skill() : nullptr;
+}
+
+int SkillManager::GetAISkillLevel(engine::random::Stream& stream) {
+    return stream.Range(1, AILevelEnd(RankManager::youLeague()));
+}
+
+SkillTemplatePtr SkillManager::GetAISkill() {
+    const int rarity = engine::random::Range(1, AIRarityEnd(RankManager::youLeague()));
     auto pick = GachaSkill(rarity);
     return pick ? pick->skill() : nullptr;
 }
 
 int SkillManager::GetAISkillLevel() {
-    const int league = RankManager::youLeague();
-    return engine::random::Range(1, std::min(league / 2, 9) + 2);
+    return engine::random::Range(1, AILevelEnd(RankManager::youLeague()));
 }
 
 float SkillManager::DamageByLevel(int lv, float baseDmg) {

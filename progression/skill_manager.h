@@ -18,6 +18,10 @@
 #include "progression/skill_template.h"
 #include "progression/stored_values.h"
 
+namespace engine::random {
+class Stream;
+}
+
 namespace gameplay {
 
 class SkillManager {
@@ -87,6 +91,7 @@ class SkillManager {
     static SkillInfoPtr GachaSkill();
     // A uniform pick among the records of `rarity`; null (warning) when there is none.
     static SkillInfoPtr GachaSkill(int rarity);
+    static SkillInfoPtr GachaSkill(int rarity, engine::random::Stream& stream);
     // Ten cards: ceil(gacha_lv / 2) guaranteed 2- or 3-star cards scattered among
     // ordinary draws. Changes no counts.
     static std::vector<SkillInfoPtr> Gacha10Skills();
@@ -106,7 +111,11 @@ class SkillManager {
     static void ResetAllSkills();
 
     // Bots (by the player's ranked league) --------------------------------------------
-    // Template of a skill of a rarity allowed in the league; null when none exists.
+    // Template of a skill of a rarity allowed in the league; null when none exists. A
+    // battle passes its own stream, so its picks follow its seed alone; without one the
+    // draws come from the run's default stream.
+    static SkillTemplatePtr GetAISkill(engine::random::Stream& stream);
+    static int GetAISkillLevel(engine::random::Stream& stream);
     static SkillTemplatePtr GetAISkill();
     static int GetAISkillLevel();
 

@@ -157,6 +157,8 @@ void Skill::DoDamage(engine::GameObject& other) {
             impactValue += o->state().stats_attackImpact;
         }
         const float taken = target->GotDamage(SafeNormalize(dir), damage, impactValue, false);
+        if (victim && taken > 0.f)
+            victim->NoteSkillHit({_id, engine::Time::frameCount(), o != nullptr});
         if (taken > 0.f) {
             gameplay::PlayerEvent::AttackHit.Raise(taken, false);
             if (o) o->state().SetComboHitCount(o->state().comboHitCount() + 1);

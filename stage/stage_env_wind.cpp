@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"

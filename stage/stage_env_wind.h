@@ -18,14 +18,16 @@
 
 namespace engine {
 class MeshRenderer;
-class Random;
+namespace random {
+class Stream;
+}
 }  // namespace engine
 
 namespace gameplay {
 
 class Stage_EnvWind final : public engine::Component {
   public:
-    explicit Stage_EnvWind(engine::Random& random) : random_(&random) {}
+    explicit Stage_EnvWind(engine::random::Stream& random) : random_(&random) {}
 
     engine::Handle<engine::MeshRenderer> _windPlane;
     float minWindStr = 6.f;  // newtons
@@ -47,7 +49,7 @@ class Stage_EnvWind final : public engine::Component {
     engine::Routine Gust();
     void ShowPlane(bool show);
     void Push();
-    engine::Random* random_;
+    engine::random::Stream* random_;
     glm::vec2 scrollSpeed_{0.f};
     int gusts_ = 0;
     StageBattleRef battle_;

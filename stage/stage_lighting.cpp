@@ -2,12 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/render/renderer.h"
 
 namespace gameplay {
 
-int StageLighting::Apply(engine::Random& random) {
+int StageLighting::Apply(engine::random::Stream& random) {
     if (_enviromentalSettings.empty()) {
         engine::log::Warning("[stage] no lighting settings: the default light and sky stay");
         return -1;

@@ -8,7 +8,9 @@
 
 namespace engine {
 class DirectionalLight;
-class Random;
+namespace random {
+class Stream;
+}
 }  // namespace engine
 
 namespace gameplay {
@@ -23,7 +25,7 @@ class StageLighting final : public engine::Component {
 
     // Picks one entry uniformly: activates its light and makes its sky the renderer's.
     // Returns the index, or -1 when there are no entries.
-    int Apply(engine::Random& random);
+    int Apply(engine::random::Stream& random);
     int chosen() const { return chosen_; }
 
   private:

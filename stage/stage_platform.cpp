@@ -47,11 +47,11 @@ void StagePlatform::SetMaterial(const engine::MaterialPtr& mat) {
     renderer->material().tiling = {s.x * kPlatformTiling, s.y * kPlatformTiling};
 }
 
-void StagePlatform::AddRandomMove(engine::Random& random) {
+void StagePlatform::AddRandomMove(engine::random::Stream& random) {
     gameObject().AddComponent<Stage_PlatformMoving>(random);
 }
 
-void StagePlatform::AddRandomDisappeared(engine::Random& random) {
+void StagePlatform::AddRandomDisappeared(engine::random::Stream& random) {
     gameObject().AddComponent<Stage_PlatformDisappeared>(random);
 }
 

@@ -10,7 +10,9 @@
 #include "engine/render/material.h"
 
 namespace engine {
-class Random;
+namespace random {
+class Stream;
+}
 class World;
 }  // namespace engine
 
@@ -30,8 +32,8 @@ class StagePlatform final : public engine::Component {
     // The model draws `mat` with its texture repeating every 10 units.
     void SetMaterial(const engine::MaterialPtr& mat);
     // Behaviours draw from `random`, which must outlive the platform (the battle's stream).
-    void AddRandomMove(engine::Random& random);
-    void AddRandomDisappeared(engine::Random& random);
+    void AddRandomMove(engine::random::Stream& random);
+    void AddRandomDisappeared(engine::random::Stream& random);
 
     float size() const;  // the model's width
     glm::vec3 position() const;

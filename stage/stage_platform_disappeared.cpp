@@ -1,7 +1,7 @@
 #include "stage/stage_platform_disappeared.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "stage/stage_battle.h"

@@ -12,14 +12,16 @@
 #include "stage/stage_battle.h"
 
 namespace engine {
-class Random;
+namespace random {
+class Stream;
+}
 }  // namespace engine
 
 namespace gameplay {
 
 class Stage_PlatformDisappeared final : public engine::Component {
   public:
-    explicit Stage_PlatformDisappeared(engine::Random& random) : random_(&random) {}
+    explicit Stage_PlatformDisappeared(engine::random::Stream& random) : random_(&random) {}
 
     bool _moving = false;  // the cycle has started
     float visTimes = 0.f;
@@ -36,7 +38,7 @@ class Stage_PlatformDisappeared final : public engine::Component {
   private:
     engine::Routine Cycle();
     void Show(bool model, bool collider);
-    engine::Random* random_;
+    engine::random::Stream* random_;
     StageBattleRef battle_;
 };
 

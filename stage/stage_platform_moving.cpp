@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "stage/stage_battle.h"

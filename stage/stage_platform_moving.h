@@ -13,7 +13,9 @@
 #include "stage/stage_battle.h"
 
 namespace engine {
-class Random;
+namespace random {
+class Stream;
+}
 class Rigidbody;
 }  // namespace engine
 
@@ -24,7 +26,7 @@ class Stage_PlatformMoving final : public engine::Component {
     static constexpr float kTravel = 2.f;  // units from one end to the other
 
     // `random` must outlive the component (the battle's stream).
-    explicit Stage_PlatformMoving(engine::Random& random) : random_(&random) {}
+    explicit Stage_PlatformMoving(engine::random::Stream& random) : random_(&random) {}
 
     float _t = 0.f;
     float _time = 0.f;  // seconds for one pass
@@ -38,7 +40,7 @@ class Stage_PlatformMoving final : public engine::Component {
 
   private:
     engine::Routine WaitForFight();
-    engine::Random* random_;
+    engine::random::Stream* random_;
     engine::Rigidbody* body_ = nullptr;  // on this object: lives as long as this component
     StageBattleRef battle_;
 };

@@ -225,8 +225,8 @@ engine::ObjectTemplate ElectricPlatformTemplate() {
     };
 }
 
-engine::ObjectTemplate LaserGunTemplate(engine::Random& random) {
-    engine::Random* stream = &random;
+engine::ObjectTemplate LaserGunTemplate(engine::random::Stream& random) {
+    engine::random::Stream* stream = &random;
     return [stream](engine::World& w) -> engine::GameObject& {
         engine::GameObject& root = w.CreateObject("trap_laser");
         root.SetActive(false);  // wakes once wired up
@@ -271,8 +271,8 @@ engine::ObjectTemplate LaserGunTemplate(engine::Random& random) {
     };
 }
 
-engine::ObjectTemplate WindTemplate(engine::Random& random) {
-    engine::Random* stream = &random;
+engine::ObjectTemplate WindTemplate(engine::random::Stream& random) {
+    engine::random::Stream* stream = &random;
     return [stream](engine::World& w) -> engine::GameObject& {
         engine::GameObject& root = w.CreateObject("env_wind");
         root.SetActive(false);  // wakes once wired up

@@ -12,8 +12,10 @@
 #include "engine/render/sky.h"
 
 namespace engine {
-class Random;
+namespace random {
+class Stream;
 }
+}  // namespace engine
 
 namespace gameplay {
 
@@ -62,8 +64,8 @@ StageLighting& CreateLighting(engine::World& world, engine::Transform* parent,
 // must outlive the built objects (the battle's stream).
 engine::ObjectTemplate FireTrapTemplate();
 engine::ObjectTemplate ElectricPlatformTemplate();
-engine::ObjectTemplate LaserGunTemplate(engine::Random& random);
-engine::ObjectTemplate WindTemplate(engine::Random& random);
+engine::ObjectTemplate LaserGunTemplate(engine::random::Stream& random);
+engine::ObjectTemplate WindTemplate(engine::random::Stream& random);
 
 }  // namespace stage_scene
 }  // namespace gameplay

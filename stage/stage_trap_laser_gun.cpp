@@ -8,7 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "fighter/player.h"
 #include "stage/stage_battle.h"

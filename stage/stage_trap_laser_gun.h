@@ -18,8 +18,10 @@
 #include "stage/stage_battle.h"
 
 namespace engine {
-class Random;
+namespace random {
+class Stream;
 }
+}  // namespace engine
 
 namespace gameplay {
 
@@ -27,7 +29,7 @@ class Stage_TrapLaserGun_Laser;
 
 class Stage_TrapLaserGun final : public engine::Component {
   public:
-    explicit Stage_TrapLaserGun(engine::Random& random) : random_(&random) {}
+    explicit Stage_TrapLaserGun(engine::random::Stream& random) : random_(&random) {}
 
     engine::Handle<engine::Transform> _base;
     engine::Handle<engine::Transform> _gunHead;
@@ -58,7 +60,7 @@ class Stage_TrapLaserGun final : public engine::Component {
     engine::Routine Begin();
     engine::Routine ShotCycle();
     engine::Routine Recoil();
-    engine::Random* random_;
+    engine::random::Stream* random_;
     engine::RoutineId cycle_ = 0;
     int shotsFired_ = 0;
     StageBattleRef battle_;

@@ -42,6 +42,11 @@ RunRandom& State() {
 // EngineConfig::seed stays what it always was); wider ones are folded.
 Stream::Stream(uint64_t seed) : seed_(seed), gen_(static_cast<uint32_t>(seed ^ (seed >> 32))) {}
 
+void Stream::Reseed(uint64_t seed) {
+    seed_ = seed;
+    gen_.seed(static_cast<uint32_t>(seed ^ (seed >> 32)));
+}
+
 int Stream::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     // Widen to avoid overflow of max - min on extreme bounds.

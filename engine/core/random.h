@@ -8,7 +8,9 @@
 //   - Named(name): one stream per name for the whole run, seeded from the engine's seed
 //     and the name (kMenuStream: menus and invented names);
 //   - MakeStream(name, number): a fresh stream seeded from the engine's seed, the name
-//     and a number, owned by the caller (a battle: MakeStream(kBattleStream, battleNo)).
+//     and a number, owned by the caller (a battle: MakeStream(kBattleStream, battleNo));
+//   - Stream(seed): a stream on a seed of the caller's own (a stage test, a battle
+//     reseeded from its set-up's seed).
 #pragma once
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -25,6 +27,8 @@ class Stream {
   public:
     explicit Stream(uint64_t seed = 0);
     uint64_t seed() const { return seed_; }
+    // Starts the sequence again as a Stream(seed) would.
+    void Reseed(uint64_t seed);
 
     int Range(int minInclusive, int maxExclusive);  // min when max <= min
     float Range(float minInclusive, float maxInclusive);

@@ -8,7 +8,6 @@
 #include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/random_stream.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -92,6 +91,17 @@ TEST_F(RandomStreamTest, DrawsKeepTheirRanges) {
         ASSERT_LE(glm::dot(s.InsideUnitCircle(), s.InsideUnitCircle()), 1.f);
     }
     EXPECT_EQ(s.Range(5, 5), 5);
+}
+
+TEST_F(RandomStreamTest, ReseedStartsTheSequenceOfAFreshStream) {
+    for (uint64_t seed : {2024ull, 0x1234567890ull}) {
+        random::Stream fresh(seed);
+        random::Stream used(99);
+        Draws(used);
+        used.Reseed(seed);
+        EXPECT_EQ(used.seed(), seed);
+        EXPECT_EQ(Draws(used), Draws(fresh));
+    }
 }
 
 using AssertDeathTest = ::testing::Test;

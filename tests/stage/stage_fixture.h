@@ -8,7 +8,7 @@
 
 #include "battle/game_stage.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "fighter/player.h"
 #include "fighter/player_event.h"
@@ -78,7 +78,7 @@ class StageTest : public testsupport::HeadlessTest {
         return p;
     }
 
-    engine::Random random{2024};
+    engine::random::Stream random{2024};
 };
 
 }  // namespace stage_test

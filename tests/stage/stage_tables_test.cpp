@@ -34,7 +34,7 @@ constexpr std::array<std::array<int, 4>, 10> kTypeShares = {{
 }};
 
 TEST(StageTableTest, StageTypeSharesFollowTheLeagueTable) {
-    engine::Random r(99);
+    engine::random::Stream r(99);
     constexpr int kDraws = 6000;
     for (int league = 1; league <= 10; ++league) {
         std::array<int, 5> seen{};
@@ -79,7 +79,7 @@ TEST(StageTableTest, TrapTemplatesFollowTheLeagueAndThePlace) {
         {10, true, top, {{L, 50}, {F, 50}}}, {0, true, top, {{N, 100}}},
         {11, false, top, {{N, 100}}},
     };
-    engine::Random r(7);
+    engine::random::Stream r(7);
     constexpr int kDraws = 3000;
     for (const TrapRow& row : rows) {
         std::map<TrapKind, int> seen;

@@ -99,7 +99,7 @@ TEST_P(StageWindowTest, StageReadsClearlyWithEveryFighterInView) {
     gameplay::RankManager::SetYouLeague(c.league);
     gameplay::GamePlayManager::isTutorial = c.type == 0;
     engine::World& w = engine_->world();
-    engine::Random random(c.seed);
+    engine::random::Stream random(c.seed);
     GameStage& stage = GameStage::Create(w, random, gameplay::stage_scene::PlainLook());
     stage._testStageType = c.type;
     gameplay::GameCameraManager& cam = gameplay::GameCameraManager::Create(w);
