@@ -15,7 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "engine/ui/world_text.h"
 
 namespace engine {
@@ -70,7 +70,7 @@ class UI_DamageNumberSpawner final : public engine::Component {
 
     std::vector<engine::Handle<UI_DamageNumber>> _dmgPools;  // inactive, ready
     std::vector<engine::Handle<UI_DamageNumber>> all_;
-    engine::Random jitter_{0x5eedu};
+    engine::random::Stream jitter_{0x5eedu};
 };
 
 }  // namespace gameplay

@@ -16,7 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 #include "skills/skill_prefab.h"
 
 namespace engine {
@@ -73,7 +73,7 @@ class InGameRewards final : public engine::Component {
     bool frozen_ = false;
     bool asking_ = false;  // an advert was asked for and has not answered
     bool built_ = false;
-    engine::Random rng_{0xB0B5u};
+    engine::random::Stream rng_{0xB0B5u};
 };
 
 // The short-lived heal effect: a green ring and "+" rising and fading at the fighter.

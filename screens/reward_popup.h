@@ -15,7 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/random_stream.h"
+#include "engine/core/random.h"
 
 namespace engine {
 class RectTransform;
@@ -65,7 +65,7 @@ class UI_BonusWheel final : public engine::Component {
     bool _isMoving = false;
     engine::Handle<engine::RectTransform> _xNumbActive;
     engine::RoutineId _activeNumb = 0;
-    engine::Random rng_{0xB0A5u};
+    engine::random::Stream rng_{0xB0A5u};
 };
 
 class UI_RewardPopupOnBattleEnd final : public engine::Component {
