@@ -12,7 +12,6 @@
 #include "presentation/audio_manager.h"
 #include "screens/battle_screens.h"
 #include "screens/game_lobby.h"
-#include "screens/tutorial_guide.h"
 #include "services/notifications/game_notification.h"
 
 namespace gameplay {
@@ -38,7 +37,6 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
         InstallBattleScreens(w);
         GamePlayAudio::Create(w);
         SettingScreen::Create(w, /*inBattle=*/true);
-        w.CreateObject("TutorialGuideStarter").AddComponent<TutorialGuideStarter>();
     });
     scenes.Register(3, "Lobby", [](engine::World& w) {
         BuildLobbyScene(w);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/skill_button.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -35,6 +36,7 @@
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "screens/coin_panel.h"
+#include "screens/league_display.h"
 #include "screens/lobby_kit.h"
 #include "screens/lobby_screens.h"
 #include "screens/setting_screen_view.h"
@@ -94,57 +96,6 @@ class LobbyCamera final : public engine::Component {
     bool first_ = true;
 };
 
-// A round button that fires the fighter's skill of one slot, dimmed while it cools down.
-class TrySkillButton final : public engine::Component {
-  public:
-    int slot = 1;
-    engine::Handle<Player> player;
-    engine::Handle<engine::UiImage> icon, shade;
-
-    void Refresh() {
-        Player* p = player.Get();
-        auto* skills = p ? p->gameObject().GetComponent<skill::PlayerSkill>() : nullptr;
-        if (engine::UiImage* i = icon.Get()) {
-            SkillInfoPtr info = SkillManager::GetSkillInfo(PlayerInfo::GetSlotSkillID(slot));
-            i->sprite = info ? info->icon() : nullptr;
-        }
-        (void)skills;
-    }
-    void Press() {
-        Player* p = player.Get();
-        if (auto* skills = p ? p->gameObject().GetComponent<skill::PlayerSkill>() : nullptr)
-            skills->UseSkill(slot);
-    }
-    void Update() override {
-        Player* p = player.Get();
-        auto* skills = p ? p->gameObject().GetComponent<skill::PlayerSkill>() : nullptr;
-        Cooldown* cd = skills ? skills->GetCooldown(slot) : nullptr;
-        if (engine::UiImage* s = shade.Get()) {
-            const float left = cd && cd->isCoolingDown() ? 1.f - cd->progress() : 0.f;
-            if (s->fillAmount != left) s->fillAmount = left;
-        }
-    }
-};
-
-// The player's league and place on the ladder, in the top bar.
-class LeagueLine final : public engine::Component {
-  public:
-    engine::Handle<engine::UiImage> icon;
-    engine::Handle<engine::UiText> name, place;
-    void Start() override {
-        const int league = RankManager::youLeague();
-        if (engine::UiImage* i = icon.Get()) {
-            char path[32];
-            std::snprintf(path, sizeof path, "League Icons/rank%02d", std::clamp(league, 1, 10));
-            i->sprite = lobbyui::Picture(path);
-        }
-        if (engine::UiText* t = name.Get())
-            t->text = std::string(RankManager::GetLeagueName(league)) + " League";
-        if (engine::UiText* t = place.Get())
-            t->text = "Rank " + std::to_string(RankManager::youRank());
-    }
-};
-
 CharacterPtr LobbyCharacter() {
     auto c = std::make_shared<Character>();
     c->name = "Stickman";
@@ -199,21 +150,7 @@ engine::GameObject& BuildTopPanel(engine::Transform& canvas) {
     top.SetSizeDelta({0.f, 150.f});
     top.SetAnchoredPosition({0.f, 0.f});
     // League and place, left.
-    auto& league = lobbyui::Rect(top.transform(), "league", {0.f, 0.5f}, {440.f, 120.f},
-                                 {24.f, -6.f}, {0.f, 0.5f});
-    lobbyui::Slab(league.gameObject(), palette::kNight, 28.f);
-    auto& line = league.gameObject().AddComponent<LeagueLine>();
-    auto& icon =
-        lobbyui::Rect(league.transform(), "icon", {0.f, 0.5f}, {104.f, 104.f}, {60.f, 0.f});
-    line.icon = &lobbyui::Slab(icon.gameObject(), glm::vec4(1.f));
-    auto& name = lobbyui::Rect(league.transform(), "name", {0.f, 0.5f}, {300.f, 56.f},
-                               {124.f, 22.f}, {0.f, 0.5f});
-    line.name = &lobbyui::Label(name.transform(), "", palette::kBodySize, true, palette::kPaper,
-                                engine::TextAnchor::MiddleLeft);
-    auto& place = lobbyui::Rect(league.transform(), "place", {0.f, 0.5f}, {300.f, 50.f},
-                                {124.f, -26.f}, {0.f, 0.5f});
-    line.place = &lobbyui::Label(place.transform(), "", palette::kSmallSize, false, palette::kGold,
-                                 engine::TextAnchor::MiddleLeft);
+    UI_LeagueDisplay::Create(top.transform(), {0.f, 0.5f}, {284.f, -4.f});
     // Coins, right (the settings button sits in the corner beside them).
     UI_CoinPanel& coins = UI_CoinPanel::Create(top.transform(), {1.f, 0.5f}, {-150.f, 4.f});
     UI_CoinGetEffect::Create(canvas.gameObject().world(),
@@ -223,30 +160,10 @@ engine::GameObject& BuildTopPanel(engine::Transform& canvas) {
 
 void BuildTryButtons(engine::Transform& canvas, Player& fighter) {
     for (int slot = 1; slot <= 2; ++slot) {
-        auto& r = lobbyui::Rect(canvas, "skill_button_" + std::to_string(slot), {1.f, 0.f},
-                                {kTryButtonSize, kTryButtonSize},
-                                {-130.f, 460.f + (2 - slot) * (kTryButtonSize + 30.f)});
-        auto& base = lobbyui::Slab(r.gameObject(), palette::kNight);
-        base.sprite = lobbyui::DiscSprite();
-        base.raycastTarget = true;
-        auto& try_ = r.gameObject().AddComponent<TrySkillButton>();
-        try_.slot = slot;
-        try_.player = &fighter;
-        auto& iconRect = lobbyui::Fill(r.transform(), "icon", 16.f);
-        try_.icon = &lobbyui::Slab(iconRect.gameObject(), glm::vec4(1.f));
-        auto& shadeRect = lobbyui::Fill(r.transform(), "cooldown", 0.f);
-        auto& shade = lobbyui::Slab(shadeRect.gameObject(), palette::Rgb(0x0E1118, 0.6f));
-        shade.sprite = lobbyui::DiscSprite();
-        shade.type = engine::UiImage::Type::Filled;
-        shade.fillMethod = engine::UiImage::FillMethod::Radial360;
-        shade.fillOrigin = 2;
-        shade.fillAmount = 0.f;
-        try_.shade = &shade;
-        auto& button = r.gameObject().AddComponent<engine::UiButton>();
-        engine::Handle<TrySkillButton> h(&try_);
-        button.onClick.Subscribe([h] {
-            if (TrySkillButton* b = h.Get()) b->Press();
-        });
+        UI_SkillButton& b =
+            UI_SkillButton::Create(canvas, slot, {1.f, 0.f},
+                                   {-130.f, 470.f + (2 - slot) * (UI_SkillButton::kSize + 24.f)});
+        b.player = &fighter;
     }
 }
 
@@ -349,7 +266,7 @@ void GameLobby::UpdatedPlayerSkill() {
             if (info && info->skill()) skills->SetSlot(slot, info->skill(), info->lv());
         }
     }
-    for (TrySkillButton* b : world().FindObjectsOfType<TrySkillButton>(true)) b->Refresh();
+    for (UI_SkillButton* b : world().FindObjectsOfType<UI_SkillButton>(true)) b->UpdateSkill();
 }
 
 void GameLobby::Update() {

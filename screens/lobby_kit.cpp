@@ -24,9 +24,8 @@ constexpr int kMaxSpriteSide = 1024;   // pixels
 constexpr float kLipShare = 0.1f;      // a button's lower lip, of its height
 
 struct Pictures {
-    std::map<std::tuple<int, int, int>, engine::ImagePtr> rounded;
     std::map<std::string, engine::ImagePtr, std::less<>> packaged;
-    engine::ImagePtr disc, coin, star, arrow, switchOn, switchOff, sword, shield;
+    engine::ImagePtr star, arrow, switchOn, switchOff, sword, shield;
 };
 Pictures& Cache() {
     return engine::PerRun<Pictures>::Get();
@@ -73,28 +72,6 @@ float RoundedBoxDistance(float x, float y, float hw, float hh, float r) {
 
 // Canvas ---------------------------------------------------------------------------------
 
-void FitCanvas::Awake() {
-    if (auto* c = gameObject().GetComponent<engine::Canvas>()) {
-        const engine::Input* in = engine::Input::Current();
-        Fit(*c, in ? in->screenSize() : glm::vec2(1920.f, 1080.f));
-    }
-}
-
-void FitCanvas::LateUpdate() {
-    auto* c = gameObject().GetComponent<engine::Canvas>();
-    const engine::Input* in = engine::Input::Current();
-    if (c && in) Fit(*c, in->screenSize());
-}
-
-void FitCanvas::Fit(engine::Canvas& canvas, glm::vec2 screen) {
-    canvas.scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
-    if (screen.x <= 0.f || screen.y <= 0.f) return;
-    const bool portrait = screen.y > screen.x;
-    const glm::vec2 box = portrait ? glm::vec2(1080.f, 1920.f) : glm::vec2(1920.f, 1080.f);
-    const float f = std::min(screen.x / box.x, screen.y / box.y);
-    if (canvas.constantScaleFactor != f) canvas.constantScaleFactor = f;
-}
-
 void AspectPlacement::Apply(bool force) {
     const engine::Input* in = engine::Input::Current();
     const glm::vec2 screen = in ? in->screenSize() : glm::vec2(1920.f, 1080.f);
@@ -107,6 +84,7 @@ void AspectPlacement::Apply(bool force) {
     r->SetAnchors(p.anchor, p.anchor);
     r->SetPivot(p.pivot);
     r->SetAnchoredPosition(p.pos);
+    if (p.size.x > 0.f && p.size.y > 0.f) r->SetSizeDelta(p.size);
 }
 
 engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
@@ -210,48 +188,6 @@ engine::RectTransform& Panel(engine::Transform& parent, const std::string& name,
 
 // Pictures -------------------------------------------------------------------------------
 
-engine::ImagePtr RoundedSprite(int w, int h, int r) {
-    w = std::clamp(w, 4, kMaxSpriteSide);
-    h = std::clamp(h, 4, kMaxSpriteSide);
-    r = std::clamp(r, 1, std::min(w, h) / 2);
-    auto& slot = Cache().rounded[{w, h, r}];
-    if (!slot) {
-        const float hw = w * 0.5f, hh = h * 0.5f;
-        slot = Paint(w, h, glm::vec4(1.f), [&](float x, float y, glm::vec4 c) {
-            c.a = Coverage(RoundedBoxDistance(x - hw, y - hh, hw, hh, static_cast<float>(r)));
-            return c;
-        });
-    }
-    return slot;
-}
-
-engine::ImagePtr DiscSprite() {
-    auto& slot = Cache().disc;
-    if (!slot)
-        slot = Paint(128, 128, glm::vec4(1.f), [](float x, float y, glm::vec4 c) {
-            c.a = Coverage(std::hypot(x - 64.f, y - 64.f) - 62.f);
-            return c;
-        });
-    return slot;
-}
-
-engine::ImagePtr CoinSprite() {
-    auto& slot = Cache().coin;
-    if (!slot)
-        slot = Paint(96, 96, palette::kGold, [](float x, float y, glm::vec4 gold) {
-            const float d = std::hypot(x - 48.f, y - 48.f);
-            glm::vec4 c = palette::kInk;
-            c.a = Coverage(d - 46.f);
-            if (d < 40.f) c = glm::mix(c, gold, Coverage(d - 40.f));
-            // An inner ring and a shine keep it a coin, not a dot.
-            const float ring = std::abs(d - 28.f) - 2.5f;
-            if (ring < 0.5f) c = glm::mix(c, palette::Rgb(0xC2871B), Coverage(ring));
-            if (std::hypot(x - 38.f, y - 36.f) < 8.f) c = glm::mix(c, glm::vec4(1.f), 0.6f);
-            return c;
-        });
-    return slot;
-}
-
 engine::ImagePtr StarSprite() {
     auto& slot = Cache().star;
     if (!slot)
@@ -331,21 +267,6 @@ engine::ImagePtr Picture(const std::string& path) {
     engine::ImagePtr img = engine::resources::LoadImage(path);
     packaged.emplace(path, img);
     return img;
-}
-
-// Numbers --------------------------------------------------------------------------------
-
-std::string GroupDigits(long long amount) {
-    if (amount == 0) return "";
-    const bool negative = amount < 0;
-    std::string digits = std::to_string(negative ? -amount : amount);
-    std::string out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[static_cast<size_t>(i)];
-    }
-    return negative ? "-" + out : out;
 }
 
 }  // namespace gameplay::lobbyui

@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "battle/hud_kit.h"
 #include "engine/core/component.h"
 #include "engine/render/image.h"
 #include "engine/ui/ui_types.h"
@@ -36,14 +37,8 @@ inline constexpr int kPopupOrder = 12;
 inline constexpr int kGuideOrder = 15;
 inline constexpr int kDebugOrder = 40;
 
-// Keeps its canvas fitted: landscape screens get the 1920 x 1080 box, portrait ones the
-// 1080 x 1920 box, always whole.
-class FitCanvas final : public engine::Component {
-  public:
-    void Awake() override;
-    void LateUpdate() override;
-    static void Fit(engine::Canvas& canvas, glm::vec2 screen);
-};
+// The battle screens' canvas fit: the 1920 x 1080 box (1080 x 1920 on a tall screen) whole.
+using FitCanvas = hud::FitCanvas;
 
 // Places its RectTransform one way on a wide screen and another on a tall one.
 class AspectPlacement final : public engine::Component {
@@ -52,6 +47,7 @@ class AspectPlacement final : public engine::Component {
         glm::vec2 anchor{0.5f};
         glm::vec2 pivot{0.5f};
         glm::vec2 pos{0.f};
+        glm::vec2 size{0.f};  // 0: keep the size
     };
     Place wide, tall;
     void Start() override { Apply(true); }
@@ -96,11 +92,10 @@ engine::RectTransform& Panel(engine::Transform& parent, const std::string& name,
                              const palette::PanelLook& look, glm::vec2 pos = {0.f, 0.f});
 
 // Pictures (cached per run) ------------------------------------------------------------
-// White rounded rectangle w x h pixels, corner radius r.
-engine::ImagePtr RoundedSprite(int w, int h, int r);
-engine::ImagePtr DiscSprite();
-// A gold coin with an ink rim.
-engine::ImagePtr CoinSprite();
+// The battle screens' own: rounded rectangle, disc and coin.
+using hud::CoinSprite;
+using hud::DiscSprite;
+using hud::RoundedSprite;
 // A five-pointed white star.
 engine::ImagePtr StarSprite();
 // A pointing hand's arrow: a white triangle pointing down.
@@ -115,6 +110,6 @@ engine::ImagePtr Picture(const std::string& path);
 
 // Numbers ------------------------------------------------------------------------------
 // Digit groups with ',' (the "#,#" format): 0 gives "", 12345 gives "12,345".
-std::string GroupDigits(long long amount);
+using hud::GroupDigits;
 
 }  // namespace gameplay::lobbyui

@@ -717,8 +717,9 @@ LobbySkill& LobbySkill::Create(engine::World& world) {
     auto& content = lobbyui::Rect(root.transform(), "content", {0.5f, 1.f}, {1040.f, 1080.f},
                                   {0.f, 0.f}, {0.5f, 1.f});
     auto& place = content.gameObject().AddComponent<lobbyui::AspectPlacement>();
-    place.wide = {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}};
-    place.tall = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}};
+    // A tall screen has room for three rows of boxes: the column grows to 1500.
+    place.wide = {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {1040.f, 1080.f}};
+    place.tall = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {1040.f, 1500.f}};
     auto& title =
         lobbyui::Rect(content.transform(), "title", {0.5f, 1.f}, {500.f, 100.f}, {0.f, -62.f});
     lobbyui::Label(title.transform(), "SKILLS", palette::kTitleSize, true, palette::kPaper);
@@ -756,6 +757,9 @@ LobbySkill& LobbySkill::Create(engine::World& world) {
     auto& grid = lobbyui::Rect(content.transform(), "skill_grid", {0.5f, 1.f}, {1040.f, 400.f},
                                {0.f, -550.f});
     grid.gameObject().AddComponent<SkillGridLayout>();
+    auto& gridPlace = grid.gameObject().AddComponent<lobbyui::AspectPlacement>();
+    gridPlace.wide = {{0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -550.f}};
+    gridPlace.tall = {{0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -650.f}};
     panel._skillGrid = &grid.transform();
 
     // Gacha: level and bar, free spin, paid spin.

@@ -93,8 +93,8 @@ UI_StatUpgradeBar& UI_StatUpgradeBar::Create(engine::Transform& parent, Stat sta
     auto& iconRect = lobbyui::Fill(iconBack.transform(), "img_icon", 24.f);
     bar.img_icon = &lobbyui::Slab(iconRect.gameObject(), glm::vec4(1.f));
 
-    bar.txt_title = &Text(panel.transform(), "txt_title", {0.f, 0.5f}, {400.f, 64.f}, {220.f, 70.f},
-                          palette::kButtonSize, true, palette::kPaper);
+    bar.txt_title = &Text(panel.transform(), "txt_title", {0.f, 0.5f}, {580.f, 64.f}, {220.f, 70.f},
+                          palette::kBodySize + 6.f, true, palette::kPaper);
     bar.txt_point = &Text(panel.transform(), "txt_point", {0.f, 0.5f}, {110.f, 60.f}, {220.f, 0.f},
                           palette::kBodySize + 6.f, true, palette::kPaper);
     auto& arrow = Text(panel.transform(), "arrow", {0.f, 0.5f}, {70.f, 60.f}, {320.f, 0.f},
@@ -105,7 +105,7 @@ UI_StatUpgradeBar& UI_StatUpgradeBar::Create(engine::Transform& parent, Stat sta
     bar.txt_next_lv = &Text(panel.transform(), "txt_next_lv", {0.f, 0.5f}, {400.f, 50.f},
                             {220.f, -62.f}, palette::kSmallSize, false, palette::kMuted);
     bar.txt_message =
-        &Text(panel.transform(), "txt_message", {1.f, 0.5f}, {250.f, 44.f}, {-265.f, -95.f},
+        &Text(panel.transform(), "txt_message", {1.f, 0.5f}, {250.f, 40.f}, {-265.f, -108.f},
               palette::kSmallSize, true, palette::kDanger, engine::TextAnchor::MiddleCenter);
 
     engine::Handle<UI_StatUpgradeBar> self(&bar);

@@ -120,8 +120,12 @@ void UI_GameTutorialGuide::OnDestroy() {
 
 void UI_GameTutorialGuide::Start() {
     world().DontDestroyOnLoad(gameObject());
+    // After the tutorial battle both are unpassed anyway. A guide made again on a later
+    // launch (the player left half-way) keeps a passed stats tutorial: resetting it would
+    // hand out a second free upgrade.
+    statsDone_ = StatManager::tutorialPassed() && ActiveScene() == kLobbyScene;
     SkillManager::SetTutorialPassed(false);
-    StatManager::SetTutorialPassed(false);
+    if (!statsDone_) StatManager::SetTutorialPassed(false);
     HideAll();
     SetBlockTouch(false);
     StartRoutine(Guide());
@@ -165,20 +169,22 @@ engine::Routine UI_GameTutorialGuide::Guide() {
     SetBlockTouch(true);
     co_await engine::WaitForSeconds(0.5f);
     SetBlockTouch(false);
-    ShowStep(Step::GotoStats, true);
-    co_await engine::NextFrame();
-    if (PlayerControl* c = PlayerControl::Instance()) c->gameObject().SetActive(false);
-    while (!StatManager::tutorialPassed()) co_await engine::NextFrame();
-    SetBlockTouch(true);
-    co_await engine::WaitForSeconds(1.2f);
-    SetBlockTouch(false);
-    ShowStep(Step::CloseStatsScreen, true);
-    for (;;) {
-        LobbyStats* stats = world().FindObjectOfType<LobbyStats>(true);
-        if (!stats || !stats->gameObject().activeInHierarchy()) break;
+    if (!statsDone_) {
+        ShowStep(Step::GotoStats, true);
         co_await engine::NextFrame();
+        if (PlayerControl* c = PlayerControl::Instance()) c->gameObject().SetActive(false);
+        while (!StatManager::tutorialPassed()) co_await engine::NextFrame();
+        SetBlockTouch(true);
+        co_await engine::WaitForSeconds(1.2f);
+        SetBlockTouch(false);
+        ShowStep(Step::CloseStatsScreen, true);
+        for (;;) {
+            LobbyStats* stats = world().FindObjectOfType<LobbyStats>(true);
+            if (!stats || !stats->gameObject().activeInHierarchy()) break;
+            co_await engine::NextFrame();
+        }
+        ShowStep(Step::CloseStatsScreen, false);
     }
-    ShowStep(Step::CloseStatsScreen, false);
     SetBlockTouch(true);
     co_await engine::WaitForSeconds(0.25f);
     SetBlockTouch(false);
@@ -225,13 +231,6 @@ void UI_GameTutorialGuide::CloseStatsScreen() {
 void UI_GameTutorialGuide::GotoSkill() {
     if (GameLobby* l = GameLobby::Instance()) l->OnPressSkill();
     gameObject().SetActive(false);
-}
-
-void TutorialGuideStarter::Update() {
-    GamePlay* g = GamePlay::Instance();
-    if (!g || !g->isTutorial() || !g->isGameOver() || UI_GameTutorialGuide::Instance()) return;
-    ShowTutorialGuide(world());
-    SetEnabled(false);
 }
 
 }  // namespace gameplay

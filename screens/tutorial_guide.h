@@ -53,12 +53,7 @@ class UI_GameTutorialGuide final : public engine::Component {
     void ShowStep(Step s, bool show);
     void HideAll();
     static inline engine::Handle<UI_GameTutorialGuide> instance_;
-};
-
-// In the battle scene: makes the guide when the tutorial battle is over.
-class TutorialGuideStarter final : public engine::Component {
-  public:
-    void Update() override;
+    bool statsDone_ = false;  // made again after the stats part was done
 };
 
 }  // namespace gameplay

@@ -20,6 +20,8 @@
 #include "progression/coin_manager.h"
 #include "progression/game_play_manager.h"
 #include "progression/rank_manager.h"
+#include "progression/skill_manager.h"
+#include "progression/stat_manager.h"
 #include "services/platform/platform.h"
 #include "tests/support/headless.h"
 
@@ -118,6 +120,8 @@ TEST_F(BattleGameFlowTest, FirstLaunchPlaysTheTutorialThenTheFirstRankedBattle) 
 
 TEST_F(BattleGameFlowTest, RankedBattleFromTheLobbyThroughTheRankingBackToTheLobby) {
     PlayerPrefs::SetInt("playCount", 5);
+    gameplay::SkillManager::SetTutorialPassed(true);  // a returning player: no tutorial guide
+    gameplay::StatManager::SetTutorialPassed(true);
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
     const int coins = gameplay::CoinManager::totalCoins();

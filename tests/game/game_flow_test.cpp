@@ -18,9 +18,9 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "fighter/player_god_mode.h"
 #include "game/boot.h"
 #include "game/boot_screen.h"
-#include "fighter/player_god_mode.h"
 #include "game/game_manager.h"
 #include "progression/coin_manager.h"
 #include "progression/daily_reward_manager.h"
@@ -29,6 +29,7 @@
 #include "progression/rewarded_ads.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
+#include "screens/league_display.h"
 #include "services/adz/adz.h"
 #include "services/notifications/game_notification.h"
 #include "services/platform/mediation_sdk.h"
@@ -566,6 +567,7 @@ bool Click(engine::Engine& eng, const std::string& label) {
 
 TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
     PlayerPrefs::SetInt("playCount", 5);
+    PassTutorials();  // a returning player: no tutorial guide over the lobby
     gameplay::PlayerGodMode::available = -1;  // no god-mode offer before this battle
     Launch();
     ASSERT_EQ(eng().scenes().activeSceneName(), "Lobby");
@@ -589,10 +591,13 @@ TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {
 TEST_F(FlowTest, LobbyOffersOnlyCompletedLeaguesForFreePlay) {
     PlayerPrefs::SetInt("playCount", 5);
     PlayerPrefs::SetInt("you_top_league", 2);
+    PassTutorials();
     Launch();
     ASSERT_TRUE(Click(eng(), "btn_freeplay"));
-    EXPECT_NE(world().Find("league_2"), nullptr);
-    EXPECT_EQ(world().Find("league_3"), nullptr);
+    auto* selection = world().FindObjectOfType<gameplay::UI_FreePlayLeagueSelection>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->selectable(2));
+    EXPECT_FALSE(selection->selectable(3));
 }
 
 }  // namespace

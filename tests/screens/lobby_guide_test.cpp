@@ -1,5 +1,5 @@
-// A new player's first visit through the tutorial guide, by clicks: the tutorial battle's
-// end, the lobby, the stats screen's free upgrade and out, the skill screen's free spin;
+// A new player's first visit through the tutorial guide, by clicks: after the tutorial
+// battle, the lobby, the stats screen's free upgrade and out, the skill screen's free spin;
 // and no guide after a relaunch.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "fighter/player.h"
 #include "fighter/player_control.h"
+#include "game/game_manager.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "screens/game_lobby.h"
@@ -50,11 +51,13 @@ TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
     ASSERT_TRUE(g && g->isTutorial());
     ASSERT_TRUE(game_->eng().RunUntil([&] { return g->isReady(); }, 60 * 10));
     g->debug_win();
-    ASSERT_TRUE(RunUntilStep(Step::GotoLobby)) << "the guide waits in the battle scene";
-    EXPECT_FALSE(Guide()->shown(Step::GotoStats));
-    ASSERT_TRUE(PressStep(Step::GotoLobby));
+    // The first ranked battle follows; its ranking screen's lobby button leads on.
+    ASSERT_TRUE(game_->eng().RunUntil(
+        [&] { return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g; },
+        60 * 6));
+    gameplay::GameManager::Instance()->NextToLobby();
     ASSERT_TRUE(game_->RunUntilLobby());
-    ASSERT_NE(Guide(), nullptr) << "it lives across the scene change";
+    ASSERT_NE(Guide(), nullptr) << "the lobby starts the guide";
     EXPECT_FALSE(Guide()->shown(Step::GotoLobby));
 
     ASSERT_TRUE(RunUntilStep(Step::GotoStats));
@@ -89,6 +92,22 @@ TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
     ASSERT_TRUE(game_->RunUntilLobby()) << "a relaunch opens the lobby";
     game_->Seconds(1.0);
     EXPECT_EQ(Guide(), nullptr) << "shown once";
+}
+
+TEST_F(LobbyGuideTest, ARelaunchHalfWayPointsAtTheSkillsWithoutASecondFreeUpgrade) {
+    lobbytest::LaunchOptions o;
+    o.passTutorials = false;
+    o.returning = true;
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+    gameplay::StatManager::SetTutorialPassed(true);  // the stats part was done, then the app quit
+    game_->Shutdown();
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+    ASSERT_TRUE(game_->RunUntilLobby());
+    ASSERT_TRUE(RunUntilStep(Step::GotoSkill));
+    EXPECT_FALSE(Guide()->shown(Step::GotoStats));
+    EXPECT_TRUE(gameplay::StatManager::tutorialPassed()) << "the stats tutorial stays passed";
+    ASSERT_TRUE(PressStep(Step::GotoSkill));
+    EXPECT_NE(game_->world().FindObjectOfType<gameplay::LobbySkill>(), nullptr);
 }
 
 }  // namespace

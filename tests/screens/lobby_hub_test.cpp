@@ -3,6 +3,7 @@
 // switches stored and applied, and the coin counter, offer and burst.
 #include <gtest/gtest.h>
 
+#include "battle/game_play.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/ui_text.h"
 #include "fighter/player.h"
 #include "fighter/player_control.h"
+#include "fighter/player_god_mode.h"
 #include "game/game_manager.h"
 #include "game/game_setting.h"
 #include "game/setting_screen.h"
@@ -22,6 +24,7 @@
 #include "progression/game_play_manager.h"
 #include "screens/coin_panel.h"
 #include "screens/game_lobby.h"
+#include "screens/league_display.h"
 #include "screens/ui_controls.h"
 #include "tests/screens/lobby_support.h"
 #include "tests/support/headless.h"
@@ -64,10 +67,11 @@ TEST_F(LobbyHubTest, FreeBattleReturnsToTheLeagueChoice) {
     gameplay::GamePlayManager::play_mode = gameplay::GamePlayManager::PlayMode::FreePlay;
     gameplay::GameManager::Instance()->GoToLobby();
     ASSERT_TRUE(game_->RunUntilLobby());
-    engine::GameObject* choice = game_->Find("freeplay_selection");
+    auto* selection = game_->world().FindObjectOfType<gameplay::UI_FreePlayLeagueSelection>();
+    engine::GameObject* choice = selection ? &selection->gameObject() : nullptr;
     ASSERT_NE(choice, nullptr) << "the league choice opens at once";
     EXPECT_EQ(GameLobby::Instance()->watchedScreen(), choice);
-    ASSERT_TRUE(game_->Click("btn_back"));
+    ASSERT_TRUE(game_->Click("back"));
     game_->Seconds(0.3);
     EXPECT_EQ(GameLobby::Instance()->watchedScreen(), nullptr);
     EXPECT_TRUE(game_->Find("PlayerControl")) << "control comes back";
@@ -116,9 +120,11 @@ TEST_F(LobbyHubTest, SettingsPausesAndStoresEverySwitch) {
 
 TEST_F(LobbyHubTest, RestartPopupAsksInUpperCaseAndNoResumesEachTime) {
     Launch();
+    gameplay::PlayerGodMode::available = -1;  // no god-mode offer before the fight
     gameplay::GameManager::Instance()->GoToRankedMode();
-    ASSERT_TRUE(game_->eng().RunUntil([&] { return game_->inBattle(); }, 600));
-    game_->Frames(3);
+    ASSERT_TRUE(game_->eng().RunUntil(
+        [&] { return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance()->isPlay(); },
+        60 * 15));
     gameplay::SettingScreen& s = Settings();
     ASSERT_TRUE(game_->Click("btn_setting"));
     ASSERT_TRUE(game_->Click("btn_restart"));

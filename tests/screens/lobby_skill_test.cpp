@@ -167,7 +167,9 @@ TEST_F(LobbySkillTest, FirstVisitSpinsOnceForFree) {
     o.passTutorials = false;
     o.returning = true;
     Launch(o);
+    game_->Seconds(1.0);  // the guide has started (and reset both tutorials)
     gameplay::StatManager::SetTutorialPassed(true);  // only the skill tutorial is left
+    game_->Seconds(2.0);                             // the guide moves on to the skills
     Open();
     ASSERT_NE(game_->Find("tutorial"), nullptr);
     const int cards = TotalCards();

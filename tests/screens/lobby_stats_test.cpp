@@ -45,6 +45,7 @@ TEST_F(LobbyStatsTest, FirstVisitGivesTheFirstAttackUpgradeFreeAndHidesBackUntil
     o.passTutorials = false;
     o.returning = true;
     Launch(o);
+    game_->Seconds(1.0);  // the tutorial guide's pointer is up (its button opens the screen)
     ASSERT_TRUE(game_->Click("btn_stats"));
     game_->Frames(3);
     gameplay::UI_StatUpgradeBar& attack = Bar(Stat::Attack);
@@ -63,13 +64,16 @@ TEST_F(LobbyStatsTest, FirstVisitGivesTheFirstAttackUpgradeFreeAndHidesBackUntil
     EXPECT_EQ(attack.txt_cost->text, "450");
     EXPECT_TRUE(StatManager::tutorialPassed());
     ASSERT_NE(game_->Find("btn_back"), nullptr);
+    game_->Seconds(1.5);  // the guide now points at the way out
     ASSERT_TRUE(game_->Click("btn_back"));
     game_->Seconds(0.3);
     EXPECT_EQ(gameplay::GameLobby::Instance()->watchedScreen(), nullptr);
 
-    // Stored: a relaunch shows level 2 and no tutorial, and the next upgrade is paid.
+    // Stored: a relaunch (the skill part still to do) shows level 2 and no tutorial, and
+    // the next upgrade is paid.
     game_->Shutdown();
     Launch(o);
+    game_->Seconds(1.0);
     ASSERT_TRUE(game_->Click("btn_stats"));
     game_->Frames(3);
     EXPECT_EQ(Bar(Stat::Attack).txt_title->text, "ATTACK (LV2)");

@@ -127,6 +127,15 @@ void LobbyGame::Seconds(double s) {
     while (engine_->time().unscaledTime < end) engine_->Step();
 }
 
+bool LobbyGame::WaitFor(const std::function<bool()>& done, double seconds) {
+    const double end = engine_->time().unscaledTime + seconds;
+    while (engine_->time().unscaledTime < end) {
+        if (done()) return true;
+        engine_->Step();
+    }
+    return done();
+}
+
 void LobbyGame::Frames(int n) {
     engine_->RunFrames(n);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ class LobbyGame {
     bool Click(const std::string& name);
     bool ClickObject(engine::GameObject& obj);
     void Seconds(double s);
+    // Steps until `done` holds or `seconds` of unscaled time have passed.
+    bool WaitFor(const std::function<bool()>& done, double seconds);
     void Frames(int n);
     // Windowed: captures the next frame into `dir`/`file`.
     void Shot(const std::filesystem::path& dir, const std::string& file);

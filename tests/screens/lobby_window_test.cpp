@@ -6,11 +6,18 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/game_play.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "fighter/player.h"
+#include "fighter/player_god_mode.h"
+#include "game/game_manager.h"
 #include "progression/coin_manager.h"
+#include "progression/skill_manager.h"
+#include "progression/stat_manager.h"
+#include "screens/tutorial_guide.h"
 #include "tests/screens/lobby_support.h"
 #include "tests/support/headless.h"
 
@@ -81,6 +88,76 @@ TEST_P(LobbyWindowTest, ReturningPlayersLobbyAndItsScreens) {
     ASSERT_TRUE(Game().Click("hint"));
     Game().Seconds(0.5);
     Game().Shot(ShotDir(), ShotName("skills_after"));
+}
+
+// A new player's first visit by clicks: the tutorial battle, the first ranked battle's
+// ranking, the guide into the stats screen, the free upgrade, out, the skills, the free
+// spin, back to the lobby and a ranked battle started.
+TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
+    if (GetParam().width == 960) GTEST_SKIP() << "walked at 16:9 and on the phone";
+    lobbytest::LaunchOptions o;
+    o.window = true;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    o.passTutorials = false;
+    ASSERT_NO_FATAL_FAILURE(Game().Launch(o));
+    ASSERT_TRUE(Game().inBattle());
+    gameplay::PlayerGodMode::available = -1;
+    gameplay::GamePlay* g = gameplay::GamePlay::Instance();
+    ASSERT_TRUE(Game().WaitFor([&] { return g->isReady(); }, 20.0));
+    Game().Seconds(0.5);
+    Game().Shot(ShotDir(), ShotName("first_tutorial_battle"));
+    g->debug_win();
+    ASSERT_TRUE(Game().WaitFor(
+        [&] {
+            return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g &&
+                   gameplay::GamePlay::Instance()->isPlay();
+        },
+        30.0));
+    gameplay::GamePlay* ranked = gameplay::GamePlay::Instance();
+    ranked->debug_win();
+    Game().Seconds(2.5);
+    Game().Shot(ShotDir(), ShotName("first_battle_end"));
+    ranked->ShowSummary();
+    Game().Seconds(1.5);
+    Game().Shot(ShotDir(), ShotName("first_ranking"));
+    gameplay::GameManager::Instance()->NextToLobby();
+    ASSERT_TRUE(Game().WaitFor([&] { return Game().inLobby(); }, 20.0));
+    Game().Frames(3);
+    Game().Seconds(1.0);
+    Game().Shot(ShotDir(), ShotName("first_lobby_guide"));
+    auto* guide = gameplay::UI_GameTutorialGuide::Instance();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(guide->shown(gameplay::UI_GameTutorialGuide::Step::GotoStats));
+    ASSERT_TRUE(Game().Click("btn_stats"));  // under the guide's pointer: its button takes it
+    Game().Seconds(0.8);
+    Game().Shot(ShotDir(), ShotName("first_stats_free"));
+    ASSERT_TRUE(Game().Click("btn_upgrade"));
+    Game().Seconds(1.6);
+    Game().Shot(ShotDir(), ShotName("first_stats_close"));
+    ASSERT_TRUE(guide->shown(gameplay::UI_GameTutorialGuide::Step::CloseStatsScreen));
+    ASSERT_TRUE(Game().Click("btn_back"));
+    Game().Seconds(0.8);
+    ASSERT_TRUE(guide->shown(gameplay::UI_GameTutorialGuide::Step::GotoSkill));
+    Game().Shot(ShotDir(), ShotName("first_goto_skill"));
+    ASSERT_TRUE(Game().Click("btn_skill"));
+    Game().Seconds(0.6);
+    Game().Shot(ShotDir(), ShotName("first_skill_tutorial"));
+    ASSERT_TRUE(Game().Click("btn_tutorial_spin"));
+    Game().Seconds(2.5);
+    Game().Shot(ShotDir(), ShotName("first_spin"));
+    ASSERT_TRUE(Game().Click("bg"));
+    Game().Seconds(1.5);
+    ASSERT_TRUE(Game().Click("hint"));
+    Game().Seconds(0.3);
+    ASSERT_TRUE(Game().Click("btn_back"));
+    Game().Seconds(0.6);
+    Game().Shot(ShotDir(), ShotName("first_lobby_after"));
+    EXPECT_TRUE(gameplay::SkillManager::tutorialPassed());
+    EXPECT_TRUE(gameplay::StatManager::tutorialPassed());
+    ASSERT_TRUE(Game().Click("btn_play"));
+    ASSERT_TRUE(Game().WaitFor([&] { return Game().inBattle(); }, 10.0))
+        << "a ranked battle starts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LobbyWindowTest,
