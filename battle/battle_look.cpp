@@ -1,5 +1,6 @@
 #include "battle/battle_look.h"
 
+#include <string>
 #include <utility>
 
 #include "battle/battle_effects.h"
@@ -63,14 +64,21 @@ stage_scene::Look StageLook(int league) {
     return out;
 }
 
-CharacterPtr HumanCharacter() {
-    const CharacterDataBase db = CharacterDataBase::LoadShipped();
-    const int id = GamePlayManager::playerCharacterID.get();
+namespace {
+
+CharacterPtr CharacterOf(const CharacterDataBase& db, int id, const char* who) {
     if (const CharacterDataBase::CharacterData* d = db.GetCharacterData(id); d && d->character)
         return d->character;
-    engine::log::Warning("[gameplay] no character " + std::to_string(id) +
-                         ": the human plays the stick figure");
+    engine::log::Warning(std::string("[gameplay] no character ") + std::to_string(id) + " for " +
+                         who + ": the battle's stick figure stands in");
     return nullptr;
+}
+
+}  // namespace
+
+CharacterPtr HumanCharacter() {
+    return CharacterOf(CharacterDataBase::LoadShipped(), GamePlayManager::playerCharacterID.get(),
+                       "the human");
 }
 
 void Dress(GamePlay& play) {
@@ -80,12 +88,11 @@ void Dress(GamePlay& play) {
     for (int i = 1; i < palette::kFighterColorCount; ++i)
         play._aiColors.push_back(palette::FighterColor(i, safe));
     play.PF_Player = FighterTemplate(play._p1Color);
-    // The battle's stick figure is the records' first character, with its avatars.
+    // The bots' character and the human's, from the records (with their avatars).
     const CharacterDataBase db = CharacterDataBase::LoadShipped();
-    if (const auto* d = db.GetCharacterData(GamePlayManager::aiCharacterID.get());
-        d && d->character)
-        play.stickman = d->character;
-    play.playerCharacter = HumanCharacter();
+    if (CharacterPtr bots = CharacterOf(db, GamePlayManager::aiCharacterID.get(), "the bots"))
+        play.stickman = std::move(bots);
+    play.playerCharacter = CharacterOf(db, GamePlayManager::playerCharacterID.get(), "the human");
     play.eff_dead = effects::KnockOutBurst();
     play.eff_finalBlow = effects::FinalBlowFlash();
     play.eff_levelComplete = effects::VictoryConfetti();

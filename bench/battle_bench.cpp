@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -240,6 +241,49 @@ void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
         fired > 0 ? static_cast<double>(allocations) / static_cast<double>(fired) : 0.0;
 }
 BENCHMARK(BM_BattleSkills_SteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the engine allocates when a skill object's body (kinematic trigger sphere) is
+// switched off and on again, as a pool of skill objects would do: per off-on cycle, with
+// the steps between them counted apart.
+void BM_SkillBody_Reactivation(benchmark::State& state) {
+    engine::log::SetQuiet(true);
+    engine::EngineConfig config;
+    config.headless = true;
+    config.dataDir = BenchDir();
+    config.inMemoryPreferences = true;
+    engine::Engine eng(config);
+    engine::GameObject& ground = eng.world().CreateObject("ground");
+    ground.AddComponent<engine::BoxCollider>().SetSize({20.f, 1.f, 4.f});
+    engine::GameObject& obj = eng.world().CreateObject("skill body");
+    obj.transform().SetPosition({0.f, 0.6f, 0.f});
+    auto& body = obj.AddComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& sphere = obj.AddComponent<engine::SphereCollider>();
+    sphere.SetIsTrigger(true);
+    sphere.SetRadius(0.6f);
+    eng.RunFrames(30);
+    int64_t cycles = 0, allocations = 0, stepAllocations = 0;
+    for (auto _ : state) {
+        uint64_t a = benchsupport::AllocationCount();
+        obj.SetActive(false);
+        uint64_t b = benchsupport::AllocationCount();
+        eng.Step();
+        uint64_t c = benchsupport::AllocationCount();
+        obj.SetActive(true);
+        uint64_t d = benchsupport::AllocationCount();
+        eng.Step();
+        uint64_t e = benchsupport::AllocationCount();
+        allocations += static_cast<int64_t>((b - a) + (d - c));
+        stepAllocations += static_cast<int64_t>((c - b) + (e - d));
+        ++cycles;
+    }
+    state.counters["allocs_per_cycle"] =
+        static_cast<double>(allocations) / static_cast<double>(cycles);
+    state.counters["step_allocs_per_cycle"] =
+        static_cast<double>(stepAllocations) / static_cast<double>(cycles);
+}
+BENCHMARK(BM_SkillBody_Reactivation)->Iterations(200);
 
 // Collects every object an overlap touches, like the game's sphere overlap.
 struct OverlapAll : btCollisionWorld::ContactResultCallback {

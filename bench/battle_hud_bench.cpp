@@ -4,7 +4,7 @@
 // is the screen's CPU time (target: at most 0.5 ms). In a window (Mesa under Xvfb, 1280 x
 // 720): the same battle frame, to compare with BM_Window_BareClearAndSwap of frame_bench
 // (target: at most 6x); run both in one process:
-//   dashfall_bench --benchmark_filter='Window_(Bare|Battle)'
+//   dashfall_bench --benchmark_filter='Window_(Bare|BattleScreen)'
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -111,16 +111,14 @@ void WindowBattle(benchmark::State& state, bool withHud) {
     }
     for (auto _ : state) HudFrame(eng, n);
 }
-void BM_Window_BattleFrame(benchmark::State& state) {
+void BM_Window_BattleScreen_On(benchmark::State& state) {
     WindowBattle(state, true);
 }
 // The same battle without its screen: what the screen itself adds in the window.
-void BM_Window_BattleFrameWithoutScreen(benchmark::State& state) {
+void BM_Window_BattleScreen_Off(benchmark::State& state) {
     WindowBattle(state, false);
 }
-BENCHMARK(BM_Window_BattleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window_BattleFrameWithoutScreen)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BattleScreen_On)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BattleScreen_Off)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

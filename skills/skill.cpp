@@ -52,7 +52,7 @@ void Skill::AdoptEffect(engine::GameObject& effect) {
 }
 
 void Skill::Start() {
-    if (_skillEffect && !skillEffect_) {
+    if (_skillEffect && !skillEffect_.Get()) {
         engine::GameObject& effect = world().Instantiate(_skillEffect);
         effect.transform().SetPosition(transform().position() + effect.transform().localPosition());
         if (gameplay::Player* o = owner())

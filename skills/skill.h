@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "progression/skill_template.h"
+#include "skills/skill_effects.h"
 
 namespace engine {
 class Collider;
@@ -114,8 +115,8 @@ class Skill final : public engine::Component, public ISkill {
     engine::Handle<gameplay::Player> _owner;
     engine::Handle<SkillMovePlayer> _playerControl;
     engine::Rigidbody* _rigid = nullptr;  // same object
-    engine::Handle<engine::GameObject> skillEffect_;
-    engine::Handle<engine::GameObject> muzzleEffect_;
+    EffectRef skillEffect_;
+    EffectRef muzzleEffect_;
     glm::vec3 effectOffset_{0.f};  // the effect's own offset from the skill object
 };
 

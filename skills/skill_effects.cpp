@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -77,18 +81,71 @@ struct EffectSpec {
     float lifetime = 0.f;  // > 0: a one-shot that removes itself after this many seconds
 };
 
-// Removes a one-shot effect once it has played.
-class TimedDestroy final : public engine::Component {
+// A one-shot effect: once it has played it goes back to the run's pool of its name
+// (deactivated, so its particles, trails and motion helpers start afresh on reuse), with
+// the local pose of every part as built restored before the next use.
+class OneShotEffect final : public engine::Component {
   public:
+    struct Pose {
+        engine::Transform* part;  // same tree: lives as long as this component
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    std::string key;
     float seconds = 1.f;
-    void Start() override { StartRoutine(Run()); }
+    std::vector<Pose> poses;
+    uint32_t retired = 0;  // times it went back to the pool
+
+    void OnEnable() override { left_ = seconds; }
+    void Update() override {
+        left_ -= engine::Time::deltaTime();
+        if (left_ <= 0.f) Retire();
+    }
+    void RestorePoses() {
+        for (const Pose& p : poses) {
+            p.part->SetLocalPosition(p.position);
+            p.part->SetLocalRotation(p.rotation);
+            p.part->SetLocalScale(p.scale);
+        }
+    }
 
   private:
-    engine::Routine Run() {
-        co_await engine::WaitForSeconds(seconds);
-        world().Destroy(gameObject());
-    }
+    void Retire();
+    float left_ = 0.f;
 };
+
+// The run's idle one-shot effects by name (objects of any world; each use checks).
+struct EffectPool {
+    std::map<std::string, std::vector<engine::Handle<engine::GameObject>>, std::less<>> idle;
+};
+
+void OneShotEffect::Retire() {
+    ++retired;
+    gameObject().SetActive(false);
+    if (transform().parent()) transform().SetParent(nullptr, false);
+    engine::PerRun<EffectPool>::Get().idle[key].push_back(&gameObject());
+}
+
+engine::GameObject* TakeIdle(engine::World& world, const std::string& key) {
+    auto& pool = engine::PerRun<EffectPool>::Get().idle;
+    auto it = pool.find(key);
+    if (it == pool.end()) return nullptr;
+    while (!it->second.empty()) {
+        engine::GameObject* obj = it->second.back().Get();
+        it->second.pop_back();
+        if (!obj || &obj->world() != &world || obj->activeSelf()) continue;
+        if (auto* one = obj->GetComponent<OneShotEffect>()) one->RestorePoses();
+        obj->SetActive(true);
+        return obj;
+    }
+    return nullptr;
+}
+
+void RecordPoses(engine::Transform& t, std::vector<OneShotEffect::Pose>& out) {
+    out.push_back({&t, t.localPosition(), t.localRotation(), t.localScale()});
+    for (engine::Transform* child : t.children()) RecordPoses(*child, out);
+}
 
 ParticlePart Burst(glm::vec4 color, int count, float speed, float size, float lifetime,
                    float gravity = 0.f) {
@@ -438,6 +495,8 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
     const std::string name(spec.name);
     const float lifetime = spec.lifetime;
     return [meshes, particles, trail, name, lifetime](engine::World& world) -> engine::GameObject& {
+        if (lifetime > 0.f)
+            if (engine::GameObject* reused = TakeIdle(world, name)) return *reused;
         engine::GameObject& root = world.CreateObject(name);
         for (const BuiltMesh& b : meshes) {
             engine::GameObject& part = world.CreateObject(name + " mesh", &root.transform());
@@ -496,12 +555,31 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
             t.endWidth = 0.f;
             t.time = trail->time;
         }
-        if (lifetime > 0.f) root.AddComponent<TimedDestroy>().seconds = lifetime;
+        if (lifetime > 0.f) {
+            auto& one = root.AddComponent<OneShotEffect>();
+            one.key = name;
+            one.seconds = lifetime;
+            RecordPoses(root.transform(), one.poses);
+        }
         return root;
     };
 }
 
 }  // namespace
+
+EffectRef& EffectRef::operator=(engine::GameObject* effect) {
+    object_ = effect;
+    const auto* one = effect ? effect->GetComponent<OneShotEffect>() : nullptr;
+    retired_ = one ? one->retired : 0;
+    return *this;
+}
+
+engine::GameObject* EffectRef::Get() const {
+    engine::GameObject* obj = object_.Get();
+    if (!obj) return nullptr;
+    const auto* one = obj->GetComponent<OneShotEffect>();
+    return one && one->retired != retired_ ? nullptr : obj;
+}
 
 bool HasEffect(std::string_view name) {
     return FindSpec(name) != nullptr;

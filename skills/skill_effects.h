@@ -1,9 +1,13 @@
 // The look of every skill: its muzzle flash, the effect that travels with it, its hit burst
 // and its delayed-trigger flash, each built from meshes, particles and trails by name
-// ("eff_fireball", "eff_black_hole", ...). One-shot effects remove themselves.
+// ("eff_fireball", "eff_black_hole", ...). One-shot effects take themselves away once
+// played and wait, deactivated, in the run's pool of their name for the next
+// instantiation, so a battle firing skills does not build them again.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
+#include "engine/core/object.h"
 #include "engine/core/world.h"
 
 namespace skill {
@@ -13,5 +17,17 @@ namespace skill {
 engine::ObjectTemplate EffectTemplate(std::string_view name);
 // True when `name` has its own look.
 bool HasEffect(std::string_view name);
+
+// A handle on an effect that lets go once a one-shot effect has gone back to its pool (the
+// object may be showing for someone else by then).
+class EffectRef {
+  public:
+    EffectRef& operator=(engine::GameObject* effect);
+    engine::GameObject* Get() const;
+
+  private:
+    engine::Handle<engine::GameObject> object_;
+    uint32_t retired_ = 0;
+};
 
 }  // namespace skill

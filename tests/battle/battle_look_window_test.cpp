@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_scene.h"
 #include "battle/game_play.h"
@@ -56,13 +58,16 @@ class BattleLookWindowTest : public ::testing::Test {
         const double end = engine_->time().time + seconds;
         while (engine_->time().time < end) engine_->Step();
     }
-    // A four-fighter battle at `league`, fighting for a moment, then one frame.
+    // A four-fighter battle at `league` once its fighters have landed, then one frame.
     engine::Image Battle(int league, bool god, const std::string& shot) {
         gameplay::PlayerGodMode::available = god ? 1 : -1;
         gameplay::BattleSetup setup;
         setup.league = league;
         setup.hasWaitForOpps = false;
         setup.hasCountdown = false;
+        // The bots stand at their start points: the frame does not hang on a window's
+        // speed, and the four stand apart.
+        setup.hasAI = false;
         engine_->scenes().Register(
             2, "GamePlay", [setup](engine::World& w) { gameplay::BuildBattleScene(w, setup); });
         EXPECT_TRUE(engine_->scenes().LoadScene(2));
@@ -140,26 +145,38 @@ TEST_F(BattleLookWindowTest, FourFightersReadApartAndTheSkyClimbsWithTheLeague) 
         const engine::Image behind = Backdrop();
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
-        int told = 0;
+        // Fighters on the stage and in view; one tangled up with another is left out (its
+        // box holds both).
+        std::vector<std::pair<gameplay::Player*, glm::vec2>> shown;
         for (gameplay::Player* p : GamePlay::Instance()->AllFighters()) {
             const glm::vec3 at = p->transform().position();
             if (p->IsOut() || std::abs(at.x) > 10.f || at.y > 10.f || at.y < -5.f) continue;
             const glm::vec3 vp = camera->WorldToViewportPoint(p->center());
             if (vp.z <= 0.f || vp.x < 0.05f || vp.x > 0.95f || vp.y < 0.05f || vp.y > 0.95f)
                 continue;
+            shown.push_back({p, {vp.x * kW, vp.y * kH}});
+        }
+        int told = 0;
+        for (const auto& [p, centre] : shown) {
+            bool tangled = false;
+            for (const auto& [q, other] : shown)
+                if (q != p && std::abs(other.x - centre.x) < 40.f &&
+                    std::abs(other.y - centre.y) < 70.f)
+                    tangled = true;
+            if (tangled) continue;
             // Bots draw their colours in a shuffled order: the fighter's own is its colour.
             int id = -1;
             for (int i = 0; i < 4; ++i)
                 if (p->color() == gameplay::palette::FighterColor(i, false)) id = i;
             ASSERT_GE(id, 0) << p->gameObject().name() << " wears no fighter colour";
-            const std::array<int, 4> n = NearestColours(img, behind, {vp.x * kW, vp.y * kH}, 26);
+            const std::array<int, 4> n = NearestColours(img, behind, centre, 26);
             SCOPED_TRACE(p->gameObject().name());
             EXPECT_GT(n[static_cast<size_t>(id)], 20) << "its colour hardly shows";
             for (int other = 0; other < 4; ++other)
                 if (other != id) EXPECT_GT(n[id], n[other]) << "reads as fighter " << other;
             ++told;
         }
-        EXPECT_GE(told, 3) << "most fighters are on the stage and in view";
+        EXPECT_GE(told, 3) << "fighters on the stage, in view and apart";
     }
     EXPECT_GT(top[0], top[1] + 60.f) << "Wooden's afternoon sky is far brighter than space";
 }

@@ -9,6 +9,7 @@
 #include "battle/countdown.h"
 #include "battle/damage_number.h"
 #include "battle/game_play_ui.h"
+#include "battle/hud_kit.h"
 #include "battle/player_status_ui.h"
 #include "battle/skill_button.h"
 #include "engine/core/time.h"
@@ -16,14 +17,17 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/world_text.h"
 #include "fighter/cooldown.h"
 #include "fighter/damage.h"
 #include "fighter/player_event.h"
+#include "progression/skill_info.h"
 #include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "tests/battle/battle_support.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -290,6 +294,53 @@ TEST_F(BattleHudTest, TheBattleScreenAllocatesNothingInSteadyFrames) {
     gameplay::PlayerGodMode::available = -1;
     const size_t without = SteadyBattleAllocations(*this, eng(), false);
     EXPECT_EQ(with, without) << "allocations the battle screen adds over 120 frames";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleHudTest, FiredSkillShowsItsNameForAMoment) {
+    gameplay::SkillManager::Load();
+    Load(QuickSetup(2));
+    engine::UiText* banner = Ui().skillNameText();
+    ASSERT_NE(banner, nullptr);
+    skill::PlayerSkill::onSkillFired.Raise(&Fighter(1), 1001);
+    eng().Step();
+    EXPECT_FALSE(banner->gameObject().activeInHierarchy()) << "a bot's skill shows no name";
+    skill::PlayerSkill::onSkillFired.Raise(&Fighter(0), 1001);
+    eng().Step();
+    EXPECT_TRUE(banner->gameObject().activeInHierarchy());
+    EXPECT_EQ(banner->text, gameplay::SkillInfo::GetSkillName(1001).value_or("?"));
+    eng().RunSeconds(GamePlayUI::kSkillNameSeconds + 0.1f);
+    EXPECT_FALSE(banner->gameObject().activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+class MissingPictureTest : public testsupport::HeadlessTest {};
+
+TEST_F(MissingPictureTest, MissingIconsAndAvatarsShowThePlaceholderWithAWarning) {
+    testsupport::LogCapture log;
+    engine::GameObject& canvas = world().CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& holder = engine::CreateUiObject(world(), "icon", &canvas.transform());
+    gameplay::UI_CooldownIcon& icon = gameplay::UI_CooldownIcon::Create(holder);
+    icon.SetIcon(nullptr);
+    EXPECT_TRUE(log.HasWarning("a skill icon"));
+    auto empty = std::make_shared<engine::Image>();  // a picture with no pixels
+    EXPECT_EQ(gameplay::hud::OrPlaceholder(empty, "an empty picture"),
+              gameplay::hud::PlaceholderSprite());
+    EXPECT_TRUE(log.HasWarning("an empty picture"));
+    // A character without pictures and no packaged icon of its name.
+    EXPECT_EQ(gameplay::hud::Avatar(nullptr, "NoSuchFighter", false),
+              gameplay::hud::PlaceholderSprite());
+    EXPECT_TRUE(log.HasWarning("Characters/Icon/nosuchfighter"));
+    // The packaged stickman is found.
+    EXPECT_NE(gameplay::hud::Avatar(nullptr, "Stickman", true), gameplay::hud::PlaceholderSprite());
+    eng().RunFrames(2);  // drawn without a hole or a crash
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
+#include "fighter/player_god_mode.h"
 #include "presentation/palette.h"
 #include "progression/rank_manager.h"
 #include "screens/league_display.h"
 #include "screens/ranking_screen.h"
+#include "screens/retry_screen.h"
 #include "screens/wait_for_opponents.h"
 #include "tests/support/headless.h"
 
@@ -135,6 +138,23 @@ TEST_F(RankingScreensTest, FreePlayOffersCompletedLeaguesOnly) {
     }
     EXPECT_EQ(sel.icon(2)->txtName()->text, "Iron\nLeague");
     sel.OnSelect(5);  // not completed: refused, and a later valid pick still counts
+}
+
+}  // namespace
+
+namespace {
+
+class GodModeOfferTest : public testsupport::HeadlessTest {};
+
+TEST_F(GodModeOfferTest, WithoutAnAdvertItLeavesAtOnceAndGivesTimeBackAsItWas) {
+    gameplay::PlayerGodMode::available = 0;
+    engine::Time::SetTimeScale(0.7f);
+    gameplay::UI_GodModePopup& popup = gameplay::UI_GodModePopup::Create(world());
+    EXPECT_FLOAT_EQ(popup.savedTimeScale(), 0.7f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.7f) << "restored when it goes";
+    eng().Step();
+    EXPECT_EQ(world().FindObjectOfType<gameplay::UI_GodModePopup>(true), nullptr);
+    EXPECT_EQ(gameplay::PlayerGodMode::available, 0) << "nothing decided";
 }
 
 }  // namespace
