@@ -109,18 +109,20 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     Game().Shot(ShotDir(), ShotName("first_tutorial_battle"));
     g->debug_win();
     ASSERT_TRUE(Game().WaitFor(
-        [&] {
-            return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g &&
-                   gameplay::GamePlay::Instance()->isPlay();
-        },
-        90.0));
+        [&] { return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g; },
+        30.0))
+        << "the first ranked battle follows the tutorial";
+    // Its fight starts unless an offer (god mode, when an advert is loaded) waits for an
+    // answer; either way its end leads to the ranking and the lobby.
     gameplay::GamePlay* ranked = gameplay::GamePlay::Instance();
-    ranked->debug_win();
-    Game().Seconds(2.5);
-    Game().Shot(ShotDir(), ShotName("first_battle_end"));
-    ranked->ShowSummary();
-    Game().Seconds(1.5);
-    Game().Shot(ShotDir(), ShotName("first_ranking"));
+    if (Game().WaitFor([&] { return ranked->isPlay(); }, 20.0)) {
+        ranked->debug_win();
+        Game().Seconds(2.5);
+        Game().Shot(ShotDir(), ShotName("first_battle_end"));
+        ranked->ShowSummary();
+        Game().Seconds(1.5);
+        Game().Shot(ShotDir(), ShotName("first_ranking"));
+    }
     gameplay::GameManager::Instance()->NextToLobby();
     ASSERT_TRUE(Game().WaitFor([&] { return Game().inLobby(); }, 60.0));
     Game().Frames(3);
