@@ -92,8 +92,9 @@ Engine* Engine::TryCurrent() {
 void Engine::AdvanceTime() {
     TimeState& t = time_;
     float unscaled;
-    if (config_.headless) {
+    if (config_.headless || config_.fixedFrameTime) {
         unscaled = config_.headlessFrameTime;
+        lastTicks_ = NowMicros();
     } else {
         uint64_t now = NowMicros();
         unscaled = static_cast<float>(now - lastTicks_) * 1e-6f;
@@ -199,7 +200,7 @@ void Engine::RunFrames(int frames) {
     for (int i = 0; i < frames && !quit_; ++i) Step();
 }
 
-void Engine::RunSeconds(float seconds) {
+void Engine::RunSeconds(float seconds) {  // frames of headlessFrameTime, windowed too
     RunFrames(static_cast<int>(seconds / config_.headlessFrameTime + 0.5f));
 }
 

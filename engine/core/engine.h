@@ -34,6 +34,9 @@ namespace engine {
 struct EngineConfig {
     bool headless = true;  // no window, null renderer, silent audio
     float headlessFrameTime = 1.f / 60.f;
+    // Windowed too, every frame advances by headlessFrameTime instead of the real time, so
+    // a window test plays the same however slowly the machine draws.
+    bool fixedFrameTime = false;
     uint32_t seed = 12345;
     std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/dashfall or ~/.local/share/dashfall
     std::filesystem::path assetDir;  // empty: found beside the executable (install::FindAssetDir)

@@ -38,6 +38,9 @@ void LobbyGame::Launch(const LaunchOptions& o) {
         ASSERT_TRUE(testsupport::EnsureDisplay(&error)) << error;
         config.windowWidth = o.width;
         config.windowHeight = o.height;
+        // Software rendering on a busy machine is slow: every frame is 1/60 s of the game's
+        // time, so the scripted walk plays the same however long a frame takes to draw.
+        config.fixedFrameTime = true;
     }
     engine_ = std::make_unique<engine::Engine>(config);
     if (o.window) {
