@@ -50,10 +50,12 @@ TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
     gameplay::GamePlay* g = gameplay::GamePlay::Instance();
     ASSERT_TRUE(g && g->isTutorial());
     ASSERT_TRUE(game_->eng().RunUntil([&] { return g->isReady(); }, 60 * 10));
+    // By handle: the next battle's controller may be made at the very address of this one.
+    const engine::Handle<gameplay::GamePlay> tutorial(g);
     g->debug_win();
     // The first ranked battle follows; its ranking screen's lobby button leads on.
     ASSERT_TRUE(game_->eng().RunUntil(
-        [&] { return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g; },
+        [&] { return gameplay::GamePlay::Instance() && !tutorial; },
         60 * 6));
     gameplay::GameManager::Instance()->NextToLobby();
     ASSERT_TRUE(game_->RunUntilLobby());

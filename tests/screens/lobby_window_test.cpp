@@ -107,9 +107,11 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     ASSERT_TRUE(Game().WaitFor([&] { return g->isReady(); }, 60.0));
     Game().Seconds(0.5);
     Game().Shot(ShotDir(), ShotName("first_tutorial_battle"));
+    // By handle: the next battle's controller may be made at the very address of this one.
+    const engine::Handle<gameplay::GamePlay> tutorial(g);
     g->debug_win();
     ASSERT_TRUE(Game().WaitFor(
-        [&] { return gameplay::GamePlay::Instance() && gameplay::GamePlay::Instance() != g; },
+        [&] { return gameplay::GamePlay::Instance() && !tutorial; },
         30.0))
         << "the first ranked battle follows the tutorial";
     // Its fight starts unless an offer (god mode, when an advert is loaded) waits for an
