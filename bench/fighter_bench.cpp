@@ -12,6 +12,7 @@
 
 #include "app/sandbox_scene.h"
 #include "bench/alloc_counter.h"
+#include "bench/raw_bullet.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -132,21 +133,13 @@ BENCHMARK(BM_FighterHop_Dashfall)->Unit(benchmark::kMillisecond)->Iterations(3);
 // ahead of them. A strict baseline: the capsules only stand (no dashing, no hits), and
 // each step makes the same share of sphere sweeps and rays as the fighters did.
 void BM_FighterDuel_RawBullet(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0.f, -9.81f, 0.f));
-    world.setForceUpdateAllAabbs(false);
+    benchsupport::RawBulletWorld raw(false);
+    btDiscreteDynamicsWorld& world = raw.world;
 
     auto addStatic = [&](btCollisionShape& shape, btVector3 at, bool trigger) {
         auto body = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(0.f, nullptr, &shape));
-        btTransform t;
-        t.setIdentity();
-        t.setOrigin(at);
-        body->setWorldTransform(t);
+        body->setWorldTransform(benchsupport::Placed(at));
         if (trigger)
             body->setCollisionFlags(body->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -201,10 +194,8 @@ void BM_FighterDuel_RawBullet(benchmark::State& state) {
                     bodies[i]->setWorldTransform(t);
                     bodies[i]->setLinearVelocity({0.f, 0.f, 0.f});
                 }
-                btTransform at;
-                at.setIdentity();
-                at.setOrigin(p + btVector3(i ? -0.9f : 0.9f, 0.f, 0.f));
-                areas[i]->setWorldTransform(at);
+                areas[i]->setWorldTransform(
+                    benchsupport::Placed(p + btVector3(i ? -0.9f : 0.9f, 0.f, 0.f)));
             }
             world.stepSimulation(kStep, 0, kStep);
             // Spread the fighters' tests evenly over the minute.
@@ -213,11 +204,8 @@ void BM_FighterDuel_RawBullet(benchmark::State& state) {
             for (; spheresDone < spheresDue; ++spheresDone) {
                 const btVector3 from = bodies[spheresDone & 1]->getWorldTransform().getOrigin() +
                                        btVector3(0.f, 0.4f, 0.f);
-                btTransform a, b;
-                a.setIdentity();
-                b.setIdentity();
-                a.setOrigin(from);
-                b.setOrigin(from - btVector3(0.f, 1.3f, 0.f));
+                const btTransform a = benchsupport::Placed(from);
+                const btTransform b = benchsupport::Placed(from - btVector3(0.f, 1.3f, 0.f));
                 // Ground layers only, as the fighter's sweeps are: the static objects.
                 btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
                 cb.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;

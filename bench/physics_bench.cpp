@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/raw_bullet.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -38,13 +39,8 @@ float AngularDamping() {
 }
 
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0.f, -9.81f, 0.f));
-    world.setForceUpdateAllAabbs(false);
+    benchsupport::RawBulletWorld raw(false);
+    btDiscreteDynamicsWorld& world = raw.world;
     const float friction = std::sqrt(0.6f);
 
     btBoxShape groundShape(btVector3(20.f, 0.5f, 20.f));
@@ -72,11 +68,8 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     }
     auto reset = [&] {
         for (int i = 0; i < kBodies; ++i) {
-            btTransform t;
-            t.setIdentity();
             const glm::vec3 p = StartPosition(i);
-            t.setOrigin(btVector3(p.x, p.y, p.z));
-            bodies[i]->setCenterOfMassTransform(t);
+            bodies[i]->setCenterOfMassTransform(benchsupport::Placed(btVector3(p.x, p.y, p.z)));
             bodies[i]->setLinearVelocity(btVector3(0.f, 0.f, 0.f));
             bodies[i]->setAngularVelocity(btVector3(0.f, 0.f, 0.f));
             bodies[i]->activate(true);

@@ -14,6 +14,16 @@ struct Listener : engine::Component {
     void OnDestroy() override { ++destroyed; }
 };
 
+// An engine with nothing but its world: no platform layer, preferences in memory.
+engine::EngineConfig BareConfig() {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.installPlatform = false;
+    config.inMemoryPreferences = true;
+    config.dataDir = std::filesystem::temp_directory_path() / "dashfall-bench-unload";
+    return config;
+}
+
 // A scene of `count` objects: a quarter are roots, each root holding three children, so
 // both wide lists and small trees are torn down.
 void BuildScene(engine::World& world, int count) {
@@ -26,12 +36,7 @@ void BuildScene(engine::World& world, int count) {
 }
 
 void BM_SceneUnload(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.installPlatform = false;
-    config.inMemoryPreferences = true;
-    config.dataDir = std::filesystem::temp_directory_path() / "dashfall-bench-unload";
-    engine::Engine eng(config);
+    engine::Engine eng(BareConfig());
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,12 +53,7 @@ BENCHMARK(BM_SceneUnload)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)-
 
 // One parent with every object as its direct child: the widest list there is.
 void BM_WideTreeUnload(benchmark::State& state) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.installPlatform = false;
-    config.inMemoryPreferences = true;
-    config.dataDir = std::filesystem::temp_directory_path() / "dashfall-bench-unload";
-    engine::Engine eng(config);
+    engine::Engine eng(BareConfig());
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/game_stage.h"
+#include "bench/raw_bullet.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -124,12 +125,8 @@ BENCHMARK(BM_StageMinute_League10)->Unit(benchmark::kMillisecond)->Iterations(5)
 void BM_StageMinute_RawBullet(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        benchsupport::RawBulletWorld raw;
+        btDiscreteDynamicsWorld& world = raw.world;
         btBoxShape groundShape(btVector3(12.f, 1.f, 1.5f));
         btBoxShape platformShape(btVector3(1.5f, 0.3f, 1.5f));
         btCapsuleShape capsule(0.4f, 0.8f);
@@ -173,19 +170,14 @@ void BM_StageMinute_RawBullet(benchmark::State& state) {
         for (int step = 0; step < kStepsPerMinute; ++step) {
             const float c = (1.f - std::cos(step * 0.02f / 3.f * 3.141f)) * 0.5f;
             for (size_t m = 0; m < movers.size(); ++m) {
-                btTransform t;
-                t.setIdentity();
-                t.setOrigin(slots[m] + btVector3(2.f * c, 0, 0));
-                movers[m]->setWorldTransform(t);
+                movers[m]->setWorldTransform(
+                    benchsupport::Placed(slots[m] + btVector3(2.f * c, 0, 0)));
             }
             world.stepSimulation(0.02f, 0);
             for (btRigidBody* f : fighters) {
                 const btVector3 at = f->getWorldTransform().getOrigin();
-                btTransform from, to;
-                from.setIdentity();
-                to.setIdentity();
-                from.setOrigin(at);
-                to.setOrigin(at - btVector3(0, 0.6f, 0));
+                const btTransform from = benchsupport::Placed(at);
+                const btTransform to = benchsupport::Placed(at - btVector3(0, 0.6f, 0));
                 SweepNotMe down(f, from.getOrigin(), to.getOrigin());
                 world.convexSweepTest(&probe, from, to, down);
                 RayNotMe ahead(f, at, at + btVector3(1, 0, 0));
