@@ -12,15 +12,13 @@
 
 #include "engine/storage/files.h"
 #include "tests/support/headless.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Deep(const std::string& key, const std::string& rest) {
-    return "{\"" + key + "\": " + std::string(5000, '[') + std::string(5000, ']') + ", " + rest +
-           "}";
-}
+using testsupport::DeepJson;
 
 void Sql(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -33,7 +31,7 @@ void Sql(const fs::path& file, const std::string& sql) {
 
 // Every JSON file the game reads, each as bad as it gets, and stray files around them.
 void PlantHostileFiles(const fs::path& dir) {
-    std::ofstream(dir / "services.json") << Deep("seed", "\"ads\": {}");
+    std::ofstream(dir / "services.json") << DeepJson("seed", "\"ads\": {}");
     ASSERT_EQ(::mkfifo((dir / "skill_data.json").c_str(), 0644), 0);
     std::ofstream(dir / "skill_data.json.tmp") << "{\"gacha_lv\":";  // killed mid-save
     fs::create_symlink("/dev/zero", dir / "AllCharacterData.json");

@@ -23,10 +23,24 @@ struct Mover : engine::Component {
 
 constexpr float kStep = 0.02f;  // the default fixed step
 
-TEST_F(PhysicsTest, TriggerEnterStayExitInOrderOnBothSides) {
-    auto& zone = MakeBox(world(), "zone", {0, 0, 0}, {2, 2, 2});
+// A 2 m trigger box at the origin whose callbacks go to `log`.
+engine::BoxCollider& RecordedZone(engine::World& w, std::vector<Callback>& log) {
+    auto& zone = MakeBox(w, "zone", {0, 0, 0}, {2, 2, 2});
     zone.SetIsTrigger(true);
     zone.gameObject().AddComponent<ContactRecorder>(&log);
+    return zone;
+}
+
+// A small kinematic ball inside the zone whose callbacks go to `log`.
+engine::SphereCollider& RecordedBall(engine::World& w, std::vector<Callback>& log) {
+    auto& ball = MakeSphere(w, "ball", {0, 0, 0}, 0.25f);
+    AddBody(ball, true);
+    ball.gameObject().AddComponent<ContactRecorder>(&log);
+    return ball;
+}
+
+TEST_F(PhysicsTest, TriggerEnterStayExitInOrderOnBothSides) {
+    auto& zone = RecordedZone(world(), log);
     zone.gameObject().AddComponent<ContactRecorder>(&log);  // every component is called
     auto& ball = MakeSphere(world(), "ball", {-3, 0, 0}, 0.25f);
     auto& mover = ball.gameObject().AddComponent<Mover>();
@@ -74,9 +88,7 @@ TEST_F(PhysicsTest, TriggerPairsNeedABody) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        auto& zone = MakeBox(world(), "zone", {0, 0, 0}, {2, 2, 2});
-        zone.SetIsTrigger(true);
-        zone.gameObject().AddComponent<ContactRecorder>(&log);
+        auto& zone = RecordedZone(world(), log);
         auto& box = MakeBox(world(), "box", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
         if (c.body) AddBody(box, c.kinematic).SetUseGravity(false);
         eng().RunFrames(6);
@@ -152,12 +164,8 @@ struct EndCase {
 class ContactEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(ContactEndTest, SurvivorGetsOneExitAndNothingAfter) {
-    auto& zone = MakeBox(world(), "zone", {0, 0, 0}, {2, 2, 2});
-    zone.SetIsTrigger(true);
-    zone.gameObject().AddComponent<ContactRecorder>(&log);
-    auto& ball = MakeSphere(world(), "ball", {0, 0, 0}, 0.25f);
-    AddBody(ball, true);
-    ball.gameObject().AddComponent<ContactRecorder>(&log);
+    auto& zone = RecordedZone(world(), log);
+    auto& ball = RecordedBall(world(), log);
     eng().RunFrames(6);
     ASSERT_EQ(Only(log, "TriggerEnter").size(), 2u);
     log.clear();
@@ -189,12 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RemovingABodyEndsItsTriggerPairOnTheNextStep) {
-    auto& zone = MakeBox(world(), "zone", {0, 0, 0}, {2, 2, 2});
-    zone.SetIsTrigger(true);
-    zone.gameObject().AddComponent<ContactRecorder>(&log);
-    auto& ball = MakeSphere(world(), "ball", {0, 0, 0}, 0.25f);
-    AddBody(ball, true);
-    ball.gameObject().AddComponent<ContactRecorder>(&log);
+    RecordedZone(world(), log);
+    auto& ball = RecordedBall(world(), log);
     eng().RunFrames(6);
     log.clear();
     world().Destroy(*ball.gameObject().GetComponent<Rigidbody>());
@@ -210,13 +214,9 @@ struct Bouncer : engine::Component {
 };
 
 TEST_F(PhysicsTest, CallbackDisablingTheOtherSideEndsThePairCleanly) {
-    auto& zone = MakeBox(world(), "zone", {0, 0, 0}, {2, 2, 2});
-    zone.SetIsTrigger(true);
-    zone.gameObject().AddComponent<ContactRecorder>(&log);
+    auto& zone = RecordedZone(world(), log);
     zone.gameObject().AddComponent<Bouncer>();
-    auto& ball = MakeSphere(world(), "ball", {0, 0, 0}, 0.25f);
-    AddBody(ball, true);
-    ball.gameObject().AddComponent<ContactRecorder>(&log);
+    auto& ball = RecordedBall(world(), log);
     eng().RunFrames(10);
     EXPECT_EQ(KindsOf(log, "zone"), (std::vector<std::string>{"TriggerEnter", "TriggerExit"}));
     EXPECT_TRUE(KindsOf(log, "ball").empty()) << "disabled before its turn";
@@ -224,12 +224,8 @@ TEST_F(PhysicsTest, CallbackDisablingTheOtherSideEndsThePairCleanly) {
 }
 
 TEST_F(PhysicsTest, ObjectsDestroyedTogetherGetNoExit) {
-    auto& zone = MakeBox(world(), "zone", {0, 0, 0}, {2, 2, 2});
-    zone.SetIsTrigger(true);
-    zone.gameObject().AddComponent<ContactRecorder>(&log);
-    auto& ball = MakeSphere(world(), "ball", {0, 0, 0}, 0.25f);
-    AddBody(ball, true);
-    ball.gameObject().AddComponent<ContactRecorder>(&log);
+    auto& zone = RecordedZone(world(), log);
+    auto& ball = RecordedBall(world(), log);
     eng().RunFrames(6);
     log.clear();
     world().Destroy(zone.gameObject());

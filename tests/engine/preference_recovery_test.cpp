@@ -34,6 +34,22 @@ class PreferenceRecoveryTest : public ::testing::Test {
         sqlite3_free(err);
         sqlite3_close(db);
     }
+    // A healthy store holding 1234 coins.
+    void StoreCoins() const {
+        PreferenceStore store(File());
+        store.SetInt("totalCoins", 1234);
+    }
+    // Another program takes the store in an exclusive transaction, until Release.
+    void HoldExclusive(sqlite3** other) const {
+        ASSERT_EQ(sqlite3_open(File().c_str(), other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(*other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    static void Release(sqlite3* other) {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
 
     fs::path dir_;
 };
@@ -133,20 +149,13 @@ TEST_F(PreferenceRecoveryTest, ATableOfAnotherShapeIsMovedAsideWithTheReason) {
 }
 
 TEST_F(PreferenceRecoveryTest, AStoreLockedByAnotherProgramIsWaitedForNotMovedAside) {
-    {
-        PreferenceStore store(File());
-        store.SetInt("totalCoins", 1234);
-    }
+    StoreCoins();
     // Another program holds the store in an exclusive transaction for a moment.
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_NO_FATAL_FAILURE(HoldExclusive(&other));
     std::thread release([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        Release(other);
     });
     LogCapture log;
     PreferenceStore store(File());
@@ -157,15 +166,9 @@ TEST_F(PreferenceRecoveryTest, AStoreLockedByAnotherProgramIsWaitedForNotMovedAs
 }
 
 TEST_F(PreferenceRecoveryTest, AStoreLockedThroughoutIsLeftAloneAndWritesAreRefused) {
-    {
-        PreferenceStore store(File());
-        store.SetInt("totalCoins", 1234);
-    }
+    StoreCoins();
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_NO_FATAL_FAILURE(HoldExclusive(&other));
     LogCapture log;
     {
         PreferenceStore store(File(), std::chrono::milliseconds(100));
@@ -174,8 +177,7 @@ TEST_F(PreferenceRecoveryTest, AStoreLockedThroughoutIsLeftAloneAndWritesAreRefu
         store.SetInt("totalCoins", 1);
         EXPECT_TRUE(log.HasWarning("dropped write of totalCoins"));
     }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Release(other);
     PreferenceStore store(File());
     EXPECT_EQ(store.GetInt("totalCoins", 500), 1234) << "the healthy store kept its values";
     for (const auto& e : fs::directory_iterator(dir_))
@@ -193,10 +195,7 @@ TEST_F(PreferenceRecoveryTest, SpecialFilesAtTheStoreNameAreSetAside) {
 }
 
 TEST_F(PreferenceRecoveryTest, APipeAtTheJournalNameIsSetAsideAndTheStoreKept) {
-    {
-        PreferenceStore store(File());
-        store.SetInt("totalCoins", 1234);
-    }
+    StoreCoins();
     fs::remove(dir_ / "prefs.sqlite-wal");
     ASSERT_EQ(::mkfifo((dir_ / "prefs.sqlite-wal").c_str(), 0644), 0);
     LogCapture log;

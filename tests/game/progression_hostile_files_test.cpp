@@ -1,8 +1,6 @@
 // Progression state from a data folder holding the worst files of each kind: the game
 // starts with warnings and defaults, keeps the bad files aside, and never reads a value
 // half-way.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "game/game_setting.h"
 #include "progression/character_database.h"
 #include "tests/game/progression_support.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -22,85 +21,42 @@ using gameplay::StatManager;
 using progression_test::LogCapture;
 using progression_test::ProgressionTest;
 
-std::string Deep(const std::string& key, const std::string& rest) {
-    return "{\"" + key + "\": " + std::string(5000, '[') + std::string(5000, ']') + ", " + rest +
-           "}";
-}
-
-enum class Nasty { Deep, Pipe, Zeros, Folder };
-
-const char* Name(Nasty n) {
-    switch (n) {
-        case Nasty::Deep:
-            return "deep";
-        case Nasty::Pipe:
-            return "pipe";
-        case Nasty::Zeros:
-            return "link to /dev/zero";
-        case Nasty::Folder:
-            return "folder";
-    }
-    return "?";
-}
-
-void Plant(const fs::path& path, Nasty kind, const std::string& deepText) {
-    switch (kind) {
-        case Nasty::Deep:
-            std::ofstream(path) << deepText;
-            break;
-        case Nasty::Pipe:
-            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-            break;
-        case Nasty::Zeros:
-            fs::create_symlink("/dev/zero", path);
-            break;
-        case Nasty::Folder:
-            fs::create_directory(path);
-            break;
-    }
-}
-
-bool KeptAside(const fs::path& path) {
-    fs::path aside = path;
-    aside += ".corrupt-1";
-    std::error_code ec;
-    return fs::exists(aside, ec) || fs::is_symlink(aside, ec);
-}
+using testsupport::DeepJson;
+using testsupport::HostileFile;
+using testsupport::HostileFileName;
+using testsupport::KeptAside;
+using testsupport::PlantHostileFile;
 
 class HostileProgressionFilesTest : public ProgressionTest,
-                                    public ::testing::WithParamInterface<Nasty> {};
+                                    public ::testing::WithParamInterface<HostileFile> {};
 
 TEST_P(HostileProgressionFilesTest, SkillDataIsKeptAsideAndTheShippedCatalogueUsed) {
     const auto path = SkillManager::dataPath();
-    Plant(path, GetParam(), Deep("gacha_lv", "\"skills\": []"));
+    PlantHostileFile(path, GetParam(), DeepJson("gacha_lv", "\"skills\": []"));
     LogCapture log;
     SkillManager::Load();
     EXPECT_GT(SkillManager::totalSkills(), 0);
     EXPECT_EQ(SkillManager::gachaLv(), 1);
-    EXPECT_TRUE(log.HasWarning("is unreadable or corrupt")) << Name(GetParam());
-    EXPECT_TRUE(KeptAside(path)) << Name(GetParam());
+    EXPECT_TRUE(log.HasWarning("is unreadable or corrupt")) << HostileFileName(GetParam());
+    EXPECT_TRUE(KeptAside(path)) << HostileFileName(GetParam());
     EXPECT_TRUE(SkillManager::Save()) << "a fresh file takes its place";
 }
 
 TEST_P(HostileProgressionFilesTest, CharacterDataIsKeptAsideAndCharactersStayLocked) {
     auto db = CharacterDataBase::LoadShipped();
     ASSERT_GT(db.totalCharacter(), 1);
-    Plant(CharacterDataBase::dataPath(), GetParam(), Deep("list", "\"x\": 1"));
+    PlantHostileFile(CharacterDataBase::dataPath(), GetParam(), DeepJson("list", "\"x\": 1"));
     LogCapture log;
     db.Load();
-    EXPECT_TRUE(log.HasWarning("is unreadable or corrupt")) << Name(GetParam());
-    EXPECT_TRUE(KeptAside(CharacterDataBase::dataPath())) << Name(GetParam());
+    EXPECT_TRUE(log.HasWarning("is unreadable or corrupt")) << HostileFileName(GetParam());
+    EXPECT_TRUE(KeptAside(CharacterDataBase::dataPath())) << HostileFileName(GetParam());
     EXPECT_TRUE(db.HaveLockedCharacter());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileProgressionFilesTest,
-                         ::testing::Values(Nasty::Deep, Nasty::Pipe, Nasty::Zeros, Nasty::Folder),
-                         [](const auto& info) {
-                             return std::string(info.param == Nasty::Deep    ? "Deep"
-                                                : info.param == Nasty::Pipe  ? "Pipe"
-                                                : info.param == Nasty::Zeros ? "DevZero"
-                                                                             : "Folder");
-                         });
+                         ::testing::Values(HostileFile::Deep, HostileFile::Pipe, HostileFile::Zeros,
+                                           HostileFile::Folder),
+                         [](const auto& info) { return HostileFileName(info.param); });
 
 // Stored values written as text by something else.
 class WronglyTypedPreferencesTest : public ProgressionTest {};

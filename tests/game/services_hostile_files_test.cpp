@@ -1,7 +1,5 @@
 // The services' files and counters against hostile data: deep, special and wrongly typed
 // files, numbers at the top of the int range.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,6 +15,7 @@
 #include "services/platform/service_settings.h"
 #include "services/remote_config/remote_config_value.h"
 #include "tests/game/services_test_support.h"
+#include "tests/support/hostile_files.h"
 
 namespace {
 
@@ -28,53 +27,19 @@ using vantro::analytics::AnalyticsUtils;
 using vantro::analytics::RemoteConfigValue;
 using Level = engine::log::Level;
 
-std::string Deep(const std::string& key, const std::string& rest) {
-    return "{\"" + key + "\": " + std::string(5000, '[') + std::string(5000, ']') + ", " + rest +
-           "}";
-}
+using testsupport::DeepJson;
+using testsupport::HostileFile;
+using testsupport::PlantHostileFile;
 
-enum class Nasty { Deep, Pipe, Zeros, Huge };
-
-void Plant(const fs::path& path, Nasty kind, const std::string& deepText) {
-    switch (kind) {
-        case Nasty::Deep:
-            std::ofstream(path) << deepText;
-            break;
-        case Nasty::Pipe:
-            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-            break;
-        case Nasty::Zeros:
-            fs::create_symlink("/dev/zero", path);
-            break;
-        case Nasty::Huge:
-            std::ofstream(path) << "{}";
-            fs::resize_file(path, engine::files::kMaxReadBytes + 1);
-            break;
-    }
-}
-
-std::string KindName(const ::testing::TestParamInfo<Nasty>& info) {
-    switch (info.param) {
-        case Nasty::Deep:
-            return "Deep";
-        case Nasty::Pipe:
-            return "Pipe";
-        case Nasty::Zeros:
-            return "DevZero";
-        case Nasty::Huge:
-            return "Huge";
-    }
-    return "Unknown";
-}
-
-class HostileServiceFilesTest : public ServicesTest, public ::testing::WithParamInterface<Nasty> {
+class HostileServiceFilesTest : public ServicesTest,
+                                public ::testing::WithParamInterface<HostileFile> {
   protected:
     sdk::Notifications& Phone() { return sdk::Platform::Get().notifications(); }
 };
 
 TEST_P(HostileServiceFilesTest, ServiceSettingsFallBackToTheDefaults) {
     const auto path = engine::files::DataPath(sdk::kServiceSettingsFile);
-    Plant(path, GetParam(), Deep("seed", "\"ads\": {}"));
+    PlantHostileFile(path, GetParam(), DeepJson("seed", "\"ads\": {}"));
     const sdk::ServiceSettings s = sdk::LoadServiceSettings(path);
     EXPECT_EQ(s.seed, 1u);
     EXPECT_FLOAT_EQ(s.ads.fillRate, 1.f);
@@ -83,19 +48,16 @@ TEST_P(HostileServiceFilesTest, ServiceSettingsFallBackToTheDefaults) {
 
 TEST_P(HostileServiceFilesTest, ThePhoneSetsItsDamagedRecordsAsideAndStartsAfresh) {
     const auto path = engine::files::DataPath(sdk::Notifications::kStateFile);
-    Plant(path, GetParam(), Deep("granted", "\"channels\": []"));
+    PlantHostileFile(path, GetParam(), DeepJson("granted", "\"channels\": []"));
     Install();
     EXPECT_TRUE(Phone().scheduled().empty());
     EXPECT_TRUE(LoggedAt(Level::Warning, "notifications.json is damaged"));
-    fs::path aside = path;
-    aside += ".corrupt-1";
-    std::error_code ec;
-    EXPECT_TRUE(fs::exists(aside, ec) || fs::is_symlink(aside, ec));
+    EXPECT_TRUE(testsupport::KeptAside(path));
 }
 
 TEST_P(HostileServiceFilesTest, ARemoteConfigurationThatCannotBeReadFailsTheFetch) {
-    Plant(engine::files::DataPath(sdk::RemoteConfig::kPublishedFile), GetParam(),
-          Deep("interstitial_ad_timing", "\"test_param\": 1"));
+    PlantHostileFile(engine::files::DataPath(sdk::RemoteConfig::kPublishedFile), GetParam(),
+                     DeepJson("interstitial_ad_timing", "\"test_param\": 1"));
     Install();
     AnalyticsUtils::Init();
     eng().RunSeconds(4.f);
@@ -104,8 +66,9 @@ TEST_P(HostileServiceFilesTest, ARemoteConfigurationThatCannotBeReadFailsTheFetc
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileServiceFilesTest,
-                         ::testing::Values(Nasty::Deep, Nasty::Pipe, Nasty::Zeros, Nasty::Huge),
-                         KindName);
+                         ::testing::Values(HostileFile::Deep, HostileFile::Pipe, HostileFile::Zeros,
+                                           HostileFile::Huge),
+                         [](const auto& info) { return testsupport::HostileFileName(info.param); });
 
 class NotificationNumbersTest : public ServicesTest {
   protected:

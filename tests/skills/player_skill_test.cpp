@@ -38,12 +38,7 @@ TEST_F(BattleSkillTest, SetSlotCreatesRecordsUpToTheIndex) {
 }
 
 TEST_F(BattleSkillTest, UseSkillRefusals) {
-    Ground();
-    Player& p = Fighter({0.f, 0.1f, 0.f});
-    PlayerSkill& slots = Slots(p);
-    slots.SetSlot(0, Template(), 1);
-    Settle(p);
-    Ready(slots);
+    PlayerSkill& slots = LoneCaster(0).slots;
     {
         testsupport::LogCapture log;
         EXPECT_FALSE(slots.UseSkill(4));
@@ -59,12 +54,7 @@ TEST_F(BattleSkillTest, UseSkillRefusals) {
 }
 
 TEST_F(BattleSkillTest, ClipReleasesTheSkillThenEndsAndCoolsDown) {
-    Ground();
-    Player& p = Fighter({0.f, 0.1f, 0.f});
-    PlayerSkill& slots = Slots(p);
-    slots.SetSlot(1, Template(), 1);
-    Settle(p);
-    Ready(slots);
+    PlayerSkill& slots = LoneCaster(1).slots;
     ASSERT_TRUE(slots.UseSkill(1));
     const SkillClipTiming timing = ClipTiming("skill_throw");
     EXPECT_EQ(slots.lastReleased(), nullptr);
@@ -77,12 +67,7 @@ TEST_F(BattleSkillTest, ClipReleasesTheSkillThenEndsAndCoolsDown) {
 }
 
 TEST_F(BattleSkillTest, InterruptedSkillStillStartsItsCooldown) {
-    Ground();
-    Player& p = Fighter({0.f, 0.1f, 0.f});
-    PlayerSkill& slots = Slots(p);
-    slots.SetSlot(0, Template(), 1);
-    Settle(p);
-    Ready(slots);
+    auto [p, slots] = LoneCaster(0);
     ASSERT_TRUE(slots.UseSkill(0));
     EXPECT_GT(p.GotDamage({1.f, 0.f, 0.f}, 5.f, 1.f, false), 0.f);
     EXPECT_FALSE(slots.isUsing());
@@ -92,17 +77,11 @@ TEST_F(BattleSkillTest, InterruptedSkillStillStartsItsCooldown) {
 }
 
 TEST_F(BattleSkillTest, SelfSkillImmunityLastsOnlyWhileInUse) {
-    Ground();
-    Player& p = Fighter({0.f, 0.1f, 0.f});
-    PlayerSkill& slots = Slots(p);
-    slots.SetSlot(0, Template([](auto& t) {
-                      t.skillType = gameplay::SkillType::Self;
-                      t.skillAnimation = "skill_throw";
-                      t.lifeTime = 5.f;  // the aura outlives the clip
-                  }),
-                  1);
-    Settle(p);
-    Ready(slots);
+    auto [p, slots] = LoneCaster(0, Template([](auto& t) {
+                                     t.skillType = gameplay::SkillType::Self;
+                                     t.skillAnimation = "skill_throw";
+                                     t.lifeTime = 5.f;  // the aura outlives the clip
+                                 }));
     ASSERT_TRUE(slots.UseSkill(0));
     EXPECT_EQ(p.GotDamage({1.f, 0.f, 0.f}, 5.f, 1.f, false), 0.f) << "immune while in use";
     EXPECT_TRUE(slots.isUsing());
@@ -113,11 +92,7 @@ TEST_F(BattleSkillTest, SelfSkillImmunityLastsOnlyWhileInUse) {
 }
 
 TEST_F(BattleSkillTest, GodModeCooldownsAreShort) {
-    Ground();
-    Player& p = Fighter({0.f, 0.1f, 0.f});
-    PlayerSkill& slots = Slots(p);
-    slots.SetSlot(0, Template(), 1);
-    Settle(p);
+    auto [p, slots] = LoneCaster(0, Template(), false);
     p.state().isGod = true;
     slots.StartCooldown();
     eng().RunSeconds(0.2f);

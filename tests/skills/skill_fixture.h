@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -83,6 +84,22 @@ class BattleSkillTest : public fighter_test::FighterTest {
     static void Ready(skill::PlayerSkill& slots) {
         for (int i = 0; i < slots.slotCount(); ++i)
             if (gameplay::Cooldown* c = slots.GetCooldown(i)) c->FinishCooldown();
+    }
+
+    struct Caster {
+        gameplay::Player& player;
+        skill::PlayerSkill& slots;
+    };
+    // A lone fighter on the default ground with `data` in `slot` at level 1, landed; with
+    // `ready` every slot's opening cooldown is finished.
+    Caster LoneCaster(int slot, gameplay::SkillTemplatePtr data = Template(), bool ready = true) {
+        Ground();
+        gameplay::Player& p = Fighter({0.f, 0.1f, 0.f});
+        skill::PlayerSkill& slots = Slots(p);
+        slots.SetSlot(slot, std::move(data), 1);
+        Settle(p);
+        if (ready) Ready(slots);
+        return {p, slots};
     }
 
     std::vector<skill::SkillPrefabPtr> prefabs_;
