@@ -8,13 +8,13 @@
 
 #include "ai/ai_control.h"
 #include "battle/game_stage.h"
-#include "stage/stage_ground.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "fighter/player_control.h"
 #include "progression/game_play_manager.h"
+#include "stage/stage_ground.h"
 #include "tests/battle/battle_support.h"
 #include "tests/support/log_capture.h"
 

@@ -23,6 +23,7 @@
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
 #include "services/platform/platform.h"
+#include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -37,10 +38,7 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         gameplay::RegisterGameScenes(eng());
-        sdk::ServiceSettings settings;
-        settings.ads.initDelaySeconds = 0.f;
-        settings.ads.loadDelaySeconds = 0.f;
-        settings.ads.autoCloseSeconds = 0.f;
+        sdk::ServiceSettings settings = testsupport::QuickAdSettings();
         settings.ads.interstitialSeconds = 0.5f;
         sdk::Platform::Get().SetSettings(settings);
         gameplay::PlayerGodMode::available = -1;  // the offer was declined
@@ -70,17 +68,7 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
         return GamePlay::Instance();
     }
     // Presses and releases the pointer on the named button through the real input and UI.
-    bool Click(const std::string& label) {
-        engine::GameObject* button = world().Find(label);
-        if (!button) return false;
-        eng().Step();
-        const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
-        const int64_t f = engine::Time::frameCount();
-        engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
-                                          {f + 2, engine::ScriptedPointer::Action::Up, at}});
-        eng().RunFrames(3);
-        return true;
-    }
+    bool Click(const std::string& label) { return testsupport::ClickNamed(eng(), label); }
     // Knocks every bot out of the stage, life after life, until the battle is won (and
     // stops at once then: the tutorial's scene goes soon after).
     void KnockOutAllBots(GamePlay& battle) {

@@ -31,32 +31,14 @@ using gameplay::GamePlay;
 constexpr int kW = 960;
 constexpr int kH = 540;
 
-class BattleLookWindowTest : public ::testing::Test {
+class BattleLookWindowTest : public testsupport::WindowFixture<> {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&error)) << error;
-        dataDir_ = testsupport::MakeTempDir("battle_look_window");
         engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = kW;
-        config.windowHeight = kH;
-        config.dataDir = dataDir_;
         config.seed = 7;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        // A slow software frame must not turn into a long physics step.
-        engine_->time().maximumDeltaTime = 1.f / 60.f;
-        ASSERT_TRUE(engine::Renderer::Current() && engine::Renderer::Current()->drawsFrames());
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    void RunGameSeconds(double seconds) {
-        const double end = engine_->time().time + seconds;
-        while (engine_->time().time < end) engine_->Step();
+        OpenWindow(kW, kH, "battle_look_window", config);
+        if (HasFatalFailure()) return;
+        HoldFrameTime();  // a slow software frame must not turn into a long physics step
     }
     // A four-fighter battle at `league` once its fighters have landed, then one frame.
     engine::Image Battle(int league, bool god, const std::string& shot) {
@@ -72,11 +54,7 @@ class BattleLookWindowTest : public ::testing::Test {
             2, "GamePlay", [setup](engine::World& w) { gameplay::BuildBattleScene(w, setup); });
         EXPECT_TRUE(engine_->scenes().LoadScene(2));
         RunGameSeconds(2.5);  // the fighters drop in, land and the camera settles
-        engine_->Step();
-        engine::Image img = engine::Renderer::Current()->CaptureFrame();
-        if (const char* dir = std::getenv("DASHFALL_SHOTS"))
-            img.SavePng(std::filesystem::path(dir) / shot);
-        return img;
+        return Frame(shot);
     }
     // The same view with time stopped and the fighters' models hidden: what lies behind.
     engine::Image Backdrop() {
@@ -90,8 +68,6 @@ class BattleLookWindowTest : public ::testing::Test {
         engine::Time::SetTimeScale(1.f);
         return img;
     }
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 // Pixels of the fighters in a box around one (those unlike the backdrop), counted by the

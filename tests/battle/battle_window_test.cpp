@@ -31,30 +31,15 @@ struct Screen {
     int width, height;
 };
 
-class BattleWindowTest : public ::testing::TestWithParam<Screen> {
+class BattleWindowTest : public testsupport::WindowFixture<::testing::TestWithParam<Screen>> {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&error)) << error;
-        dataDir_ = testsupport::MakeTempDir("battle_window");
         engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = GetParam().width;
-        config.windowHeight = GetParam().height;
-        config.dataDir = dataDir_;
         config.seed = 31;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        ASSERT_TRUE(engine::Renderer::Current() && engine::Renderer::Current()->drawsFrames());
+        OpenWindow(GetParam().width, GetParam().height, "battle_window", config);
+        if (HasFatalFailure()) return;
         gameplay::PlayerGodMode::available = -1;
     }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_P(BattleWindowTest, RankedBattleShowsTheStageAndFourFightersInFrame) {

@@ -18,6 +18,7 @@
 #include "fighter/player_control.h"
 #include "fighter/player_utils.h"
 #include "tests/support/headless.h"
+#include "tests/support/window_test.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -43,45 +44,15 @@ Census Count(const engine::Image& img) {
     return c;
 }
 
-class SandboxWindowTest : public ::testing::Test {
+class SandboxWindowTest : public testsupport::WindowFixture<> {
   protected:
     void Open(int width, int height) {
-        std::string why;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&why)) << why;
-        dataDir_ = testsupport::MakeTempDir("sandbox");
-        engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = width;
-        config.windowHeight = height;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        // Software rendering is slow and the machine may be busy: hold each frame to 1/60 s
-        // of game time so the scripted drag plays out the same everywhere.
-        engine_->time().maximumDeltaTime = 1.f / 60.f;
-        ASSERT_NE(engine::Renderer::Current(), nullptr);
-        ASSERT_TRUE(engine::Renderer::Current()->drawsFrames()) << "no OpenGL renderer";
+        OpenWindow(width, height, "sandbox");
+        if (HasFatalFailure()) return;
+        HoldFrameTime();  // the scripted drag plays out the same everywhere
         app::RegisterSandboxScene(*engine_);
         engine_->scenes().LoadScene(app::kSandboxSceneIndex);
         engine_->RunFrames(40);  // fighters land
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    engine::Image Frame(const std::string& name) {
-        engine_->Step();
-        engine::Image img = engine::Renderer::Current()->CaptureFrame();
-        // Kept for a look by eye when DASHFALL_SHOTS names a folder.
-        if (const char* dir = std::getenv("DASHFALL_SHOTS"))
-            img.SavePng(std::filesystem::path(dir) / name);
-        return img;
-    }
-    // Windowed frames run on real time: step until `seconds` of game time have passed.
-    void RunGameSeconds(double seconds) {
-        const double end = engine_->time().time + seconds;
-        while (engine_->time().time < end) engine_->Step();
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static SDL_Event Button(Uint32 type, int x, int y) {
@@ -99,8 +70,6 @@ class SandboxWindowTest : public ::testing::Test {
         e.motion.y = y;
         return e;
     }
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(SandboxWindowTest, DragShowsTheArrowAndReleaseDashesTheFighter) {

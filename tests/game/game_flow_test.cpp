@@ -36,6 +36,7 @@
 #include "services/platform/notification_center.h"
 #include "services/platform/platform.h"
 #include "services/remote_config/remote_config_value.h"
+#include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -71,10 +72,8 @@ class FlowTest : public testsupport::HeadlessTest {
     // the scenes are registered and the services steered for a quick offline start.
     void NewRun(float adInitDelay = 0.f) {
         gameplay::RegisterGameScenes(eng());
-        sdk::ServiceSettings settings;
+        sdk::ServiceSettings settings = testsupport::QuickAdSettings();
         settings.ads.initDelaySeconds = adInitDelay;
-        settings.ads.loadDelaySeconds = 0.f;
-        settings.ads.autoCloseSeconds = 0.f;  // house adverts close after their countdown
         settings.ads.interstitialSeconds = 0.5f;
         sdk::Platform::Get().SetSettings(settings);
         loads.clear();
@@ -554,15 +553,7 @@ TEST_F(FlowTest, ProgressionReachesTheLiveServices) {
 
 // Presses and releases the pointer on the named button, through the real input and UI.
 bool Click(engine::Engine& eng, const std::string& label) {
-    engine::GameObject* button = eng.world().Find(label);
-    if (!button) return false;
-    eng.Step();  // let layout settle
-    const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
-    const int64_t f = engine::Time::frameCount();
-    engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
-                                      {f + 2, engine::ScriptedPointer::Action::Up, at}});
-    eng.RunFrames(3);
-    return true;
+    return testsupport::ClickNamed(eng, label);
 }
 
 TEST_F(FlowTest, PlayerClicksFromLobbyThroughARankedBattleAndBack) {

@@ -59,32 +59,17 @@ constexpr PoseShot kPoses[] = {{"Idle", nullptr, true},
                                {"Knock", "IsKnocked", false},
                                {"LedgeGrab", "IsLedgeGrab", false}};
 
-class FigureWindowTest : public ::testing::Test {
+class FigureWindowTest : public testsupport::WindowFixture<> {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&error)) << error;
-        dataDir_ = testsupport::MakeTempDir("figures");
-        engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = kW;
-        config.windowHeight = kH;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        ASSERT_TRUE(engine::Renderer::Current() && engine::Renderer::Current()->drawsFrames());
+        OpenWindow(kW, kH, "figures");
+        if (HasFatalFailure()) return;
         auto& cam = world().CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         cam.transform().SetPosition({0.f, 1.3f, -9.f});
         camera_ = &cam.AddComponent<engine::Camera>();
         camera_->fieldOfView = 40.f;
     }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    engine::World& world() { return engine_->world(); }
 
     void Stage(int league) {
         const auto& look = stagelook::Look(league);
@@ -135,8 +120,6 @@ class FigureWindowTest : public ::testing::Test {
         return engine::Renderer::Current()->CaptureFrame();
     }
 
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
     engine::Camera* camera_ = nullptr;
 };
 

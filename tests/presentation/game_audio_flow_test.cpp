@@ -2,16 +2,17 @@
 // stored switches, and each scene gets its theme; the battle scene carries its sounds.
 #include <gtest/gtest.h>
 
+#include "app/scenes.h"
 #include "battle/game_play.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/preference_store.h"
-#include "game/game_manager.h"
-#include "progression/game_play_manager.h"
-#include "app/scenes.h"
-#include "presentation/audio_manager.h"
 #include "fighter/presentation/game_play_audio.h"
+#include "game/game_manager.h"
+#include "presentation/audio_manager.h"
+#include "progression/game_play_manager.h"
 #include "services/platform/platform.h"
 #include "services/remote_config/remote_config_value.h"
+#include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -23,11 +24,7 @@ class GameAudioFlowTest : public testsupport::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         gameplay::RegisterGameScenes(eng());
-        sdk::ServiceSettings settings;
-        settings.ads.initDelaySeconds = 0.f;
-        settings.ads.loadDelaySeconds = 0.f;
-        settings.ads.autoCloseSeconds = 0.f;
-        sdk::Platform::Get().SetSettings(settings);
+        sdk::Platform::Get().SetSettings(testsupport::QuickAdSettings());
     }
     void Launch() {
         ASSERT_TRUE(eng().scenes().LoadScene(0));

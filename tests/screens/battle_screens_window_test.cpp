@@ -28,6 +28,7 @@
 #include "screens/ranking_screen.h"
 #include "screens/reward_popup.h"
 #include "services/platform/platform.h"
+#include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
 #include "tests/support/window_test.h"
 #include "tests/support/xvfb.h"
@@ -40,26 +41,14 @@ struct Size {
     int width, height;
 };
 
-class BattleScreensWindowTest : public ::testing::TestWithParam<Size> {
+class BattleScreensWindowTest : public testsupport::WindowFixture<::testing::TestWithParam<Size>> {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&error)) << error;
-        dataDir_ = testsupport::MakeTempDir("battle_screens_window");
-        engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = GetParam().width;
-        config.windowHeight = GetParam().height;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        ASSERT_TRUE(engine::Renderer::Current() && engine::Renderer::Current()->drawsFrames());
+        OpenWindow(GetParam().width, GetParam().height, "battle_screens_window");
+        if (HasFatalFailure()) return;
         engine::Renderer::Current()->KeepLastFrame(true);
         gameplay::RegisterGameScenes(*engine_);
-        sdk::ServiceSettings settings;
-        settings.ads.initDelaySeconds = 0.f;
-        settings.ads.loadDelaySeconds = 0.f;
-        settings.ads.autoCloseSeconds = 0.f;
+        sdk::ServiceSettings settings = testsupport::QuickAdSettings();
         settings.ads.interstitialSeconds = 0.2f;
         settings.ads.rewardedSeconds = 0.2f;
         sdk::Platform::Get().SetSettings(settings);
@@ -68,11 +57,6 @@ class BattleScreensWindowTest : public ::testing::TestWithParam<Size> {
         engine::PlayerPrefs::SetInt("ingame_rewards_guide", 0);
         shots_ = std::filesystem::current_path() / "screenshots" / "battle_screens";
         std::filesystem::create_directories(shots_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double end = engine_->time().unscaledTime + seconds;
@@ -109,10 +93,6 @@ class BattleScreensWindowTest : public ::testing::TestWithParam<Size> {
             }
         return n;
     }
-    engine::World& world() { return engine_->world(); }
-
-    std::unique_ptr<engine::Engine> engine_;
-    std::filesystem::path dataDir_;
     std::filesystem::path shots_;
 };
 

@@ -26,6 +26,7 @@
 #include "services/adz/adz.h"
 #include "services/platform/mediation_sdk.h"
 #include "services/platform/platform.h"
+#include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -55,12 +56,9 @@ class EndScreensTest : public testsupport::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         gameplay::RegisterGameScenes(eng());
-        sdk::ServiceSettings settings;
-        settings.ads.initDelaySeconds = 0.f;
-        settings.ads.loadDelaySeconds = 0.f;
+        sdk::ServiceSettings settings = testsupport::QuickAdSettings();
         settings.ads.rewardedSeconds = 0.2f;
         settings.ads.interstitialSeconds = 0.2f;
-        settings.ads.autoCloseSeconds = 0.f;
         sdk::Platform::Get().SetSettings(settings);
         gameplay::PlayerGodMode::available = -1;
         PlayerPrefs::SetInt("playCount", 5);
@@ -85,17 +83,7 @@ class EndScreensTest : public testsupport::HeadlessTest {
         Human().transform().SetPosition({0.f, -60.f, 0.f});
         eng().RunFrames(2);
     }
-    bool Click(const std::string& name) {
-        engine::GameObject* button = world().Find(name);
-        if (!button) return false;
-        eng().Step();
-        const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
-        const int64_t f = engine::Time::frameCount();
-        engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
-                                          {f + 2, engine::ScriptedPointer::Action::Up, at}});
-        eng().RunFrames(3);
-        return true;
-    }
+    bool Click(const std::string& name) { return testsupport::ClickNamed(eng(), name); }
     sdk::Mediation& Mediation() { return sdk::Platform::Get().mediation(); }
 };
 

@@ -19,6 +19,7 @@
 #include "skills/player_skill.h"
 #include "skills/skill_clip.h"
 #include "tests/support/headless.h"
+#include "tests/support/window_test.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -37,49 +38,19 @@ int Difference(const engine::Image& a, const engine::Image& b) {
     return n;
 }
 
-class SkillWindowTest : public ::testing::Test {
+class SkillWindowTest : public testsupport::WindowFixture<> {
   protected:
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&why)) << why;
-        dataDir_ = testsupport::MakeTempDir("skills");
-        engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = 640;
-        config.windowHeight = 360;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        // Software rendering is slow: hold each frame to 1/60 s of game time so the moment
-        // of each screenshot is the same on every machine.
-        engine_->time().maximumDeltaTime = 1.f / 60.f;
-        ASSERT_TRUE(engine::Renderer::Current()->drawsFrames()) << "no OpenGL renderer";
+        OpenWindow(640, 360, "skills");
+        if (HasFatalFailure()) return;
+        HoldFrameTime();  // the moment of each screenshot is the same on every machine
         app::RegisterSandboxScene(*engine_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
     gameplay::Player* Reload() {
         engine_->scenes().LoadScene(app::kSandboxSceneIndex);
         RunGameSeconds(0.7);  // fighters land
         return gameplay::PlayerUtils::FindActivePlayer(0);
     }
-    // Windowed frames run on real time: step until `seconds` of game time have passed.
-    void RunGameSeconds(double seconds) {
-        const double end = engine_->time().time + seconds;
-        while (engine_->time().time < end) engine_->Step();
-    }
-    engine::Image Frame(const std::string& name) {
-        engine_->Step();
-        engine::Image img = engine::Renderer::Current()->CaptureFrame();
-        if (const char* dir = std::getenv("DASHFALL_SHOTS"))
-            img.SavePng(std::filesystem::path(dir) / name);
-        return img;
-    }
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(SkillWindowTest, EachSkillLooksLikeItself) {

@@ -47,27 +47,12 @@ std::string CaseName(const ShotCase& c) {
            std::to_string(c.height);
 }
 
-class StageWindowTest : public ::testing::TestWithParam<ShotCase> {
+class StageWindowTest : public testsupport::WindowFixture<::testing::TestWithParam<ShotCase>> {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(testsupport::EnsureDisplay(&error)) << error;
-        dataDir_ = testsupport::MakeTempDir("stage_window");
-        const ShotCase& c = GetParam();
-        engine::EngineConfig config;
-        config.headless = false;
-        config.windowWidth = c.width;
-        config.windowHeight = c.height;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->time().vSync = false;
-        ASSERT_NE(engine::Renderer::Current(), nullptr);
-        ASSERT_TRUE(engine::Renderer::Current()->drawsFrames());
-    }
+    void SetUp() override { OpenWindow(GetParam().width, GetParam().height, "stage_window"); }
     void TearDown() override {
         gameplay::PlayerEvent::ClearAllEvents();
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
+        WindowFixture::TearDown();
     }
     // A fighter-sized capsule standing at `at` (its object at the feet, like a fighter's),
     // riding the platform it starts on.
@@ -88,9 +73,6 @@ class StageWindowTest : public ::testing::TestWithParam<ShotCase> {
         r.SetSharedMaterial(m);
         return go.transform();
     }
-
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_P(StageWindowTest, StageReadsClearlyWithEveryFighterInView) {

@@ -1,5 +1,6 @@
 #include "tests/support/window_test.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/time.h"
@@ -8,27 +9,46 @@
 
 namespace testsupport {
 
-void WindowTest::SetUp() {
+void OpenWindowEngine(std::unique_ptr<engine::Engine>& engine, std::filesystem::path& dataDir,
+                      int width, int height, const std::string& tag, engine::EngineConfig config) {
     std::string error;
     ASSERT_TRUE(EnsureDisplay(&error)) << error;
-    dataDir_ = MakeTempDir("window");
-    engine::EngineConfig config;
+    dataDir = MakeTempDir(tag);
     config.headless = false;
-    config.windowWidth = kWidth;
-    config.windowHeight = kHeight;
-    config.dataDir = dataDir_;
-    engine_ = std::make_unique<engine::Engine>(config);
-    engine_->time().vSync = false;  // nothing to wait for under Xvfb
+    config.windowWidth = width;
+    config.windowHeight = height;
+    config.dataDir = dataDir;
+    engine = std::make_unique<engine::Engine>(config);
+    engine->time().vSync = false;
     ASSERT_NE(engine::Renderer::Current(), nullptr);
     ASSERT_TRUE(engine::Renderer::Current()->drawsFrames()) << "no OpenGL renderer";
-    // Frames go straight to the window: keep a copy of each for DrawFrame.
-    engine::Renderer::Current()->KeepLastFrame(true);
 }
 
-void WindowTest::TearDown() {
-    engine_.reset();
+void CloseWindowEngine(std::unique_ptr<engine::Engine>& engine, std::filesystem::path& dataDir) {
+    engine.reset();
+    if (dataDir.empty()) return;
     std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+void RunGameSeconds(engine::Engine& engine, double seconds) {
+    const double end = engine.time().time + seconds;
+    while (engine.time().time < end) engine.Step();
+}
+
+engine::Image StepAndShoot(engine::Engine& engine, const std::string& name) {
+    engine.Step();
+    engine::Image img = engine::Renderer::Current()->CaptureFrame();
+    if (const char* dir = std::getenv("DASHFALL_SHOTS"))
+        img.SavePng(std::filesystem::path(dir) / name);
+    return img;
+}
+
+void WindowTest::SetUp() {
+    OpenWindow(kWidth, kHeight, "window");
+    if (HasFatalFailure()) return;
+    // Frames go straight to the window: keep a copy of each for DrawFrame.
+    engine::Renderer::Current()->KeepLastFrame(true);
 }
 
 engine::Image WindowTest::DrawFrame() {
