@@ -30,6 +30,39 @@ engine::GameObject& Inactive(engine::World& world, const char* name,
     return o;
 }
 
+// How each particle starts out.
+struct Particles {
+    float lifetime, speed, size;
+};
+
+// A looping stream from a sphere of `radius`, `rate` particles a second.
+engine::ParticleSystem& Stream(engine::GameObject& o, float rate, float radius, Particles p) {
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.looping = true;
+    ps.emissionRate = rate;
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = radius;
+    ps.startLifetime = p.lifetime;
+    ps.startSpeed = p.speed;
+    ps.startSize = p.size;
+    return ps;
+}
+
+// One burst of `count` particles in a cone of half-angle `angle` degrees.
+engine::ParticleSystem& Burst(engine::GameObject& o, int count, float angle, Particles p) {
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.looping = false;
+    ps.duration = 0.1f;
+    ps.emissionRate = 0.f;
+    ps.burstCount = count;
+    ps.shape = engine::ParticleShape::Cone;
+    ps.shapeAngle = angle;
+    ps.startLifetime = p.lifetime;
+    ps.startSpeed = p.speed;
+    ps.startSize = p.size;
+    return ps;
+}
+
 void HideAfter(engine::GameObject& o, float seconds) {
     auto& timer = o.AddComponent<SetActive>();
     timer.setTime = seconds;
@@ -46,14 +79,7 @@ engine::GameObject& DashTrail(engine::World& world, engine::Transform& parent) {
     trail.startWidth = 0.55f;
     trail.endWidth = 0.f;
     trail.minVertexDistance = 0.08f;
-    auto& sparks = o.AddComponent<engine::ParticleSystem>();
-    sparks.looping = true;
-    sparks.emissionRate = 45.f;
-    sparks.startLifetime = 0.25f;
-    sparks.startSpeed = 1.2f;
-    sparks.startSize = 0.12f;
-    sparks.shape = engine::ParticleShape::Sphere;
-    sparks.shapeRadius = 0.3f;
+    auto& sparks = Stream(o, 45.f, 0.3f, {.lifetime = 0.25f, .speed = 1.2f, .size = 0.12f});
     sparks.simulationSpace = engine::SimulationSpace::World;
     sparks.startColor = palette::kPaper;
     return o;
@@ -62,16 +88,9 @@ engine::GameObject& DashTrail(engine::World& world, engine::Transform& parent) {
 engine::GameObject& KnockSmoke(engine::World& world, engine::Transform& parent) {
     engine::GameObject& o = world.CreateObject("eff_smoke", &parent);
     o.transform().SetLocalPosition({0.f, 0.9f, 0.f});
-    auto& smoke = o.AddComponent<engine::ParticleSystem>();
+    auto& smoke = Stream(o, 28.f, 0.2f, {.lifetime = 0.6f, .speed = 0.4f, .size = 0.35f});
     smoke.playOnAwake = false;
-    smoke.looping = true;
-    smoke.emissionRate = 28.f;
-    smoke.startLifetime = 0.6f;
-    smoke.startSpeed = 0.4f;
-    smoke.startSize = 0.35f;
     smoke.endSizeFactor = 2.2f;
-    smoke.shape = engine::ParticleShape::Sphere;
-    smoke.shapeRadius = 0.2f;
     smoke.simulationSpace = engine::SimulationSpace::World;
     smoke.startColor = palette::Rgb(0xD8DBE2, 0.7f);
     return o;
@@ -80,14 +99,8 @@ engine::GameObject& KnockSmoke(engine::World& world, engine::Transform& parent) 
 engine::GameObject& AimCharge(engine::World& world, engine::Transform& parent) {
     engine::GameObject& o = Inactive(world, "eff_charging", &parent);
     o.transform().SetLocalPosition({0.f, 0.9f, 0.f});
-    auto& glow = o.AddComponent<engine::ParticleSystem>();
-    glow.looping = true;
-    glow.emissionRate = 50.f;
-    glow.startLifetime = 0.35f;
-    glow.startSpeed = -2.f;  // drawn inwards: the charge gathers
-    glow.shape = engine::ParticleShape::Sphere;
-    glow.shapeRadius = 0.8f;
-    glow.startSize = 0.15f;
+    // Drawn inwards (a negative speed): the charge gathers.
+    auto& glow = Stream(o, 50.f, 0.8f, {.lifetime = 0.35f, .speed = -2.f, .size = 0.15f});
     glow.endSizeFactor = 0.4f;
     glow.startColor = palette::Rgb(0xFFF4C2);
     return o;
@@ -107,16 +120,8 @@ engine::GameObject& HitSpark(engine::World& world, bool strong) {
     pop.to = glm::vec3(0.f);
     pop.time = strong ? 0.25f : 0.16f;
     pop.unscaledTime = false;
-    auto& sparks = o.AddComponent<engine::ParticleSystem>();
-    sparks.looping = false;
-    sparks.duration = 0.1f;
-    sparks.emissionRate = 0.f;
-    sparks.burstCount = strong ? 30 : 18;
-    sparks.startLifetime = strong ? 0.4f : 0.28f;
-    sparks.startSpeed = strong ? 9.f : 6.5f;
-    sparks.startSize = strong ? 0.22f : 0.16f;
-    sparks.shape = engine::ParticleShape::Cone;
-    sparks.shapeAngle = strong ? 70.f : 45.f;
+    auto& sparks = strong ? Burst(o, 30, 70.f, {.lifetime = 0.4f, .speed = 9.f, .size = 0.22f})
+                          : Burst(o, 18, 45.f, {.lifetime = 0.28f, .speed = 6.5f, .size = 0.16f});
     sparks.endSizeFactor = 0.3f;
     sparks.startColor = strong ? palette::kGold : palette::Rgb(0xFFD166);
     sparks.material = Glow(glm::vec4(1.f), "spark");
@@ -126,17 +131,8 @@ engine::GameObject& HitSpark(engine::World& world, bool strong) {
 
 engine::GameObject& LandingPuff(engine::World& world) {
     engine::GameObject& o = Inactive(world, "eff_enter_ground");
-    auto& dust = o.AddComponent<engine::ParticleSystem>();
-    dust.looping = false;
-    dust.duration = 0.1f;
-    dust.emissionRate = 0.f;
-    dust.burstCount = 10;
-    dust.startLifetime = 0.35f;
-    dust.startSpeed = 2.2f;
-    dust.startSize = 0.25f;
+    auto& dust = Burst(o, 10, 80.f, {.lifetime = 0.35f, .speed = 2.2f, .size = 0.25f});
     dust.endSizeFactor = 1.8f;
-    dust.shape = engine::ParticleShape::Cone;
-    dust.shapeAngle = 80.f;
     dust.startColor = palette::Rgb(0xE8E2D4, 0.8f);
     o.transform().SetEulerAngles({-90.f, 0.f, 0.f});  // the cone opens upwards
     HideAfter(o, 0.45f);

@@ -140,72 +140,66 @@ Pose LedgePose(float t) {
     return p;
 }
 
+namespace {
+
+// A blow's key pose: joint angles in pairs (shoulder and elbow, hip and knee).
+struct Limb {
+    float upper, lower;
+};
+Pose KeyPose(glm::vec2 hips, float spine, float neck, Limb armNear, Limb armFar, Limb legNear,
+             Limb legFar, float tails) {
+    Pose p;
+    p.hips = hips;
+    p.spine = spine;
+    p.neck = neck;
+    p.shoulderNear = armNear.upper;
+    p.elbowNear = armNear.lower;
+    p.shoulderFar = armFar.upper;
+    p.elbowFar = armFar.lower;
+    p.hipNear = legNear.upper;
+    p.kneeNear = legNear.lower;
+    p.hipFar = legFar.upper;
+    p.kneeFar = legFar.lower;
+    p.tails = tails;
+    return p;
+}
+
+// Out of the rest pose into `key` by `rise`, held until `hold`, back to rest at the end.
+Pose Blow(const Pose& key, float t, float rise, float hold) {
+    return Mix(IdlePose(0.f), key, Strike(t, rise, hold));
+}
+
+// The rest pose's neck and knees, kept by blows that leave them be.
+constexpr float kRestNeck = -0.08f;
+constexpr float kRestKneeNear = 0.3f;
+constexpr float kRestKneeFar = 0.4f;
+
+}  // namespace
+
 Pose PunchPose(float t) {
-    Pose strike = IdlePose(0.f);
-    strike.hips = {0.12f, -0.05f};
-    strike.spine = 0.4f;
-    strike.shoulderNear = 1.6f;
-    strike.elbowNear = 0.f;
-    strike.shoulderFar = -0.4f;
-    strike.elbowFar = 1.5f;
-    strike.hipNear = 0.6f;
-    strike.hipFar = -0.5f;
-    strike.tails = 1.1f;
-    return Mix(IdlePose(0.f), strike, Strike(t, 0.3f, 0.6f));
+    static const Pose key = KeyPose({0.12f, -0.05f}, 0.4f, kRestNeck, {1.6f, 0.f}, {-0.4f, 1.5f},
+                                    {0.6f, kRestKneeNear}, {-0.5f, kRestKneeFar}, 1.1f);
+    return Blow(key, t, 0.3f, 0.6f);
 }
 
 Pose KickPose(float t) {
-    Pose strike = IdlePose(0.f);
-    strike.hips = {0.04f, 0.03f};
-    strike.spine = -0.35f;
-    strike.shoulderNear = 1.4f;
-    strike.elbowNear = 0.8f;
-    strike.shoulderFar = -0.7f;
-    strike.elbowFar = 0.6f;
-    strike.hipNear = 1.55f;
-    strike.kneeNear = 0.f;
-    strike.hipFar = -0.1f;
-    strike.kneeFar = 0.25f;
-    strike.tails = 1.f;
-    return Mix(IdlePose(0.f), strike, Strike(t, 0.35f, 0.6f));
+    static const Pose key = KeyPose({0.04f, 0.03f}, -0.35f, kRestNeck, {1.4f, 0.8f}, {-0.7f, 0.6f},
+                                    {1.55f, 0.f}, {-0.1f, 0.25f}, 1.f);
+    return Blow(key, t, 0.35f, 0.6f);
 }
 
 Pose UppercutPose(float t) {
-    Pose strike = IdlePose(0.f);
-    strike.hips = {0.06f, 0.06f};
-    strike.spine = -0.15f;
-    strike.neck = 0.1f;
-    strike.shoulderNear = 2.8f;
-    strike.elbowNear = 0.35f;
-    strike.shoulderFar = 0.2f;
-    strike.elbowFar = 1.6f;
-    strike.hipNear = 0.2f;
-    strike.kneeNear = 0.1f;
-    strike.hipFar = -0.45f;
-    strike.kneeFar = 0.7f;
-    strike.tails = 0.8f;
-    return Mix(IdlePose(0.f), strike, Strike(t, 0.3f, 0.65f));
+    static const Pose key = KeyPose({0.06f, 0.06f}, -0.15f, 0.1f, {2.8f, 0.35f}, {0.2f, 1.6f},
+                                    {0.2f, 0.1f}, {-0.45f, 0.7f}, 0.8f);
+    return Blow(key, t, 0.3f, 0.65f);
 }
 
 Pose CastPose(float t) {
-    Pose strike = IdlePose(0.f);
-    strike.hips = {0.02f, -0.08f};
-    strike.spine = 0.25f;
-    strike.neck = -0.15f;
-    strike.shoulderNear = 1.55f;
-    strike.elbowNear = 0.05f;
-    strike.shoulderFar = 1.45f;
-    strike.elbowFar = 0.1f;
-    strike.hipNear = 0.55f;
-    strike.kneeNear = 0.5f;
-    strike.hipFar = -0.4f;
-    strike.kneeFar = 0.5f;
-    strike.tails = 1.2f;
-    Pose wind = strike;
-    wind.shoulderNear = -0.8f;
-    wind.shoulderFar = -0.6f;
-    wind.elbowNear = wind.elbowFar = 1.2f;
-    wind.spine = -0.1f;
+    static const Pose strike = KeyPose({0.02f, -0.08f}, 0.25f, -0.15f, {1.55f, 0.05f},
+                                       {1.45f, 0.1f}, {0.55f, 0.5f}, {-0.4f, 0.5f}, 1.2f);
+    static const Pose wind =
+        KeyPose(strike.hips, -0.1f, strike.neck, {-0.8f, 1.2f}, {-0.6f, 1.2f},
+                {strike.hipNear, strike.kneeNear}, {strike.hipFar, strike.kneeFar}, strike.tails);
     // Wind up over the first 40%, thrust at the fire moment, hold, settle.
     if (t < 0.4f) return Mix(IdlePose(0.f), wind, Strike(t / 0.4f * 0.5f, 0.5f, 0.99f));
     return Mix(strike, IdlePose(0.f), std::clamp((t - 0.75f) / 0.25f, 0.f, 1.f));

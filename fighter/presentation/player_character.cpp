@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "fighter/player.h"
+#include "fighter/presentation/fighter_listeners.h"
 #include "fighter/presentation/figure_clips.h"
 #include "fighter/presentation/player_animation_event.h"
 #include "presentation/accessibility.h"
@@ -272,16 +273,7 @@ engine::Routine PlayerCharacter::AimShake() {
 void PlayerCharacter::OnDestroy() {
     Player* p = player.Get();
     if (!p) return;
-    const engine::Object* me = this;
-    p->event_AttackHitTarget.UnsubscribeOwner(me);
-    p->event_AimingStart.UnsubscribeOwner(me);
-    p->event_AimingEnd.UnsubscribeOwner(me);
-    p->event_DashStart.UnsubscribeOwner(me);
-    p->event_DashEnd.UnsubscribeOwner(me);
-    p->event_KnockStart.UnsubscribeOwner(me);
-    p->event_KnockEnd.UnsubscribeOwner(me);
-    p->event_LedgeGrab.UnsubscribeOwner(me);
-    p->event_OnOut.UnsubscribeOwner(me);
+    DropFighterListeners(*p, this);
 }
 
 }  // namespace gameplay

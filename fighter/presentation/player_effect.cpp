@@ -11,6 +11,7 @@
 #include "fighter/player.h"
 #include "fighter/player_state.h"
 #include "fighter/presentation/fighter_effects.h"
+#include "fighter/presentation/fighter_listeners.h"
 
 namespace gameplay {
 
@@ -87,16 +88,7 @@ void PlayerEffect::Start() {
 void PlayerEffect::OnDestroy() {
     Player* p = _player.Get();
     if (!p) return;
-    const engine::Object* me = this;
-    p->event_AimingStart.UnsubscribeOwner(me);
-    p->event_AimingEnd.UnsubscribeOwner(me);
-    p->event_DashStart.UnsubscribeOwner(me);
-    p->event_DashEnd.UnsubscribeOwner(me);
-    p->event_KnockStart.UnsubscribeOwner(me);
-    p->event_KnockEnd.UnsubscribeOwner(me);
-    p->event_OnOut.UnsubscribeOwner(me);
-    p->event_EnterGround.UnsubscribeOwner(me);
-    p->event_AttackHitTarget.UnsubscribeOwner(me);
+    DropFighterListeners(*p, this);
 }
 
 void PlayerEffect::StopAll() {
