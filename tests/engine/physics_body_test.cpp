@@ -315,21 +315,11 @@ TEST_F(PhysicsTest, UnignoredPairCollidesAgain) {
 
 // Kinematic bodies -------------------------------------------------------------------------
 
-struct Pusher : engine::Component {
-    engine::Rigidbody* rb = nullptr;
-    glm::vec3 target{0.f};
-    glm::vec3 step{0.f};
-    void FixedUpdate() override {
-        target += step;
-        rb->MovePosition(target);
-    }
-};
-
 TEST_F(PhysicsTest, KinematicMovePositionMovesAndPushesDynamicBody) {
     MakeGround(world());
     auto& pusherBox = MakeBox(world(), "pusher", {0, 0.5f, 0}, {1, 1, 1});
     Rigidbody& pusherBody = AddBody(pusherBox, true);
-    auto& pusher = pusherBox.gameObject().AddComponent<Pusher>();
+    auto& pusher = pusherBox.gameObject().AddComponent<KinematicMover>();
     pusher.rb = &pusherBody;
     pusher.target = {0, 0.5f, 0};
     pusher.step = {0.04f, 0, 0};  // 2 m/s at 0.02 s steps

@@ -11,16 +11,6 @@ namespace {
 using namespace physics_test;
 using engine::Rigidbody;
 
-struct Mover : engine::Component {
-    engine::Rigidbody* rb = nullptr;
-    glm::vec3 target{0.f};
-    glm::vec3 step{0.f};
-    void FixedUpdate() override {
-        target += step;
-        rb->MovePosition(target);
-    }
-};
-
 constexpr float kStep = 0.02f;  // the default fixed step
 
 // A 2 m trigger box at the origin whose callbacks go to `log`.
@@ -43,7 +33,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExitInOrderOnBothSides) {
     auto& zone = RecordedZone(world(), log);
     zone.gameObject().AddComponent<ContactRecorder>(&log);  // every component is called
     auto& ball = MakeSphere(world(), "ball", {-3, 0, 0}, 0.25f);
-    auto& mover = ball.gameObject().AddComponent<Mover>();
+    auto& mover = ball.gameObject().AddComponent<KinematicMover>();
     mover.rb = &AddBody(ball, true);
     mover.target = {-3, 0, 0};
     mover.step = {0.1f, 0, 0};

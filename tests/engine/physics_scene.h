@@ -67,6 +67,17 @@ struct Callback {
     engine::Collision collision;  // collision callbacks only
 };
 
+// Moves its kinematic body by `step` each fixed step, from `target`.
+struct KinematicMover : engine::Component {
+    engine::Rigidbody* rb = nullptr;
+    glm::vec3 target{0.f};
+    glm::vec3 step{0.f};
+    void FixedUpdate() override {
+        target += step;
+        rb->MovePosition(target);
+    }
+};
+
 // Appends every trigger and collision callback of its object to `log`.
 struct ContactRecorder : engine::Component {
     explicit ContactRecorder(std::vector<Callback>* l) : log(l) {}

@@ -18,10 +18,15 @@
 #include "fighter/player_control.h"
 #include "fighter/player_utils.h"
 #include "tests/support/headless.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/window_test.h"
 #include "tests/support/xvfb.h"
 
 namespace {
+
+using testsupport::MouseButtonEvent;
+using testsupport::MouseMotionEvent;
+using testsupport::PushEvent;
 
 struct Census {
     int blue = 0, red = 0, orange = 0, yellow = 0;
@@ -54,22 +59,6 @@ class SandboxWindowTest : public testsupport::WindowFixture<> {
         engine_->scenes().LoadScene(app::kSandboxSceneIndex);
         engine_->RunFrames(40);  // fighters land
     }
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static SDL_Event Button(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
-    static SDL_Event Motion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
-    }
 };
 
 TEST_F(SandboxWindowTest, DragShowsTheArrowAndReleaseDashesTheFighter) {
@@ -83,11 +72,11 @@ TEST_F(SandboxWindowTest, DragShowsTheArrowAndReleaseDashesTheFighter) {
 
     // Press right of centre, drag a little down and far to the left: aim up and to the
     // right, low enough to pass under the moving platform wherever it is.
-    Push(Button(SDL_MOUSEBUTTONDOWN, 800, 300));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 800, 300));
     engine_->RunFrames(2);
-    Push(Motion(650, 330));
+    PushEvent(MouseMotionEvent(650, 330));
     engine_->RunFrames(2);
-    Push(Motion(400, 380));
+    PushEvent(MouseMotionEvent(400, 380));
     RunGameSeconds(0.25);
     ASSERT_TRUE(gameplay::PlayerControl::Instance()->isAiming());
     const Census aiming = Count(Frame("sandbox_aiming.png"));
@@ -95,7 +84,7 @@ TEST_F(SandboxWindowTest, DragShowsTheArrowAndReleaseDashesTheFighter) {
     EXPECT_GT(aiming.blue, 150);
     const float x0 = you->transform().position().x;
 
-    Push(Button(SDL_MOUSEBUTTONUP, 400, 380));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONUP, 400, 380));
     RunGameSeconds(0.4);
     const Census after = Count(Frame("sandbox_after_dash.png"));
     EXPECT_GT(you->transform().position().x, x0 + 2.f);
@@ -143,15 +132,15 @@ TEST_F(SandboxWindowTest, ControllerEventsFeedTheGamepad) {
     axis.caxis.which = 7;
     axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
     axis.caxis.value = 16384;
-    Push(axis);
+    PushEvent(axis);
     axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
     axis.caxis.value = 32767;  // pushed down
-    Push(axis);
+    PushEvent(axis);
     SDL_Event button{};
     button.type = SDL_CONTROLLERBUTTONDOWN;
     button.cbutton.which = 7;
     button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    Push(button);
+    PushEvent(button);
     engine_->Step();
     const engine::GamepadState& pad = engine::Input::Current()->gamepad();
     EXPECT_TRUE(pad.connected);
@@ -159,7 +148,7 @@ TEST_F(SandboxWindowTest, ControllerEventsFeedTheGamepad) {
     EXPECT_NEAR(pad.leftStick.y, -1.f, 1e-3f);
     EXPECT_TRUE(pad.south);
     button.type = SDL_CONTROLLERBUTTONUP;
-    Push(button);
+    PushEvent(button);
     engine_->Step();
     EXPECT_FALSE(engine::Input::Current()->gamepad().south);
 }

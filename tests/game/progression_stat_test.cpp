@@ -15,7 +15,18 @@ using gameplay::RankManager;
 using gameplay::StatManager;
 using progression_test::LogCapture;
 
-class StatTest : public progression_test::ProgressionTest {};
+class StatTest : public progression_test::ProgressionTest {
+  protected:
+    // Buys three upgrades with `upgrade`; returns the stat names the upgrades announced.
+    static std::vector<std::string> UpgradeThrice(bool (*upgrade)()) {
+        std::vector<std::string> raised;
+        const auto id =
+            StatManager::event_StatUp.Subscribe([&](const std::string& s) { raised.push_back(s); });
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(upgrade());
+        StatManager::event_StatUp.Unsubscribe(id);
+        return raised;
+    }
+};
 
 TEST_F(StatTest, FreshPlayerStats) {
     const auto s = StatManager::GetPlayerStat();
@@ -40,9 +51,7 @@ TEST_F(StatTest, UpgradeCosts) {
 }
 
 TEST_F(StatTest, AttackUpgradesRaiseAttackAndImpact) {
-    std::vector<std::string> raised;
-    StatManager::event_StatUp.Subscribe([&](const std::string& s) { raised.push_back(s); });
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(StatManager::UpgradeAttack());
+    const auto raised = UpgradeThrice(&StatManager::UpgradeAttack);
     EXPECT_EQ(StatManager::lvAttack, 4);
     EXPECT_EQ(StatManager::lvAttackImpact, 4);
     EXPECT_EQ(StatManager::lvDefense, 1);
@@ -54,9 +63,7 @@ TEST_F(StatTest, AttackUpgradesRaiseAttackAndImpact) {
 }
 
 TEST_F(StatTest, DefenseUpgradesRaiseWeightAndStamina) {
-    std::vector<std::string> raised;
-    StatManager::event_StatUp.Subscribe([&](const std::string& s) { raised.push_back(s); });
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(StatManager::UpgradeDefense());
+    const auto raised = UpgradeThrice(&StatManager::UpgradeDefense);
     EXPECT_EQ(StatManager::lvDefense, 4);
     EXPECT_EQ(StatManager::lvWeight, 4);
     EXPECT_EQ(StatManager::lvStamina, 4);

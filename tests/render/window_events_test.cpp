@@ -11,11 +11,15 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/renderer.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/window_test.h"
 
 namespace {
 
+using testsupport::MouseButtonEvent;
+using testsupport::MouseMotionEvent;
 using testsupport::PixelBottomUp;
+using testsupport::PushEvent;
 using testsupport::WindowTest;
 
 struct PauseRecorder : engine::Component {
@@ -30,16 +34,6 @@ class WindowEventsTest : public WindowTest {
         // The server's own start-up events (pointer entering the window) go first.
         if (!HasFatalFailure()) eng().RunFrames(2);
     }
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-        e.button.which = 0;
-        return e;
-    }
     static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -52,52 +46,48 @@ class WindowEventsTest : public WindowTest {
 };
 
 TEST_F(WindowEventsTest, LeftMouseDrivesThePointerInBottomLeftPixels) {
-    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 30, 20));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 30, 20));
     eng().Step();
     EXPECT_TRUE(input().GetPointerDown()) << "read in the frame the event arrived";
     EXPECT_EQ(input().pointerPosition(), glm::vec2(30.f, kHeight - 1 - 20));
     EXPECT_EQ(input().screenSize(), glm::vec2(kWidth, kHeight));
 
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = 50;
-    move.motion.y = kHeight - 1;
-    Push(move);
+    PushEvent(MouseMotionEvent(50, kHeight - 1));
     eng().Step();
     EXPECT_TRUE(input().GetPointer());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(50.f, 0.f));
 
-    Push(MouseButton(SDL_MOUSEBUTTONUP, 50, 0));
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONUP, 50, 0));
     eng().Step();
     EXPECT_TRUE(input().GetPointerUp());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(50.f, kHeight - 1));
 }
 
 TEST_F(WindowEventsTest, OtherButtonsAndSyntheticTouchMouseAreIgnored) {
-    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
-    SDL_Event synthetic = MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    PushEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
+    SDL_Event synthetic = MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 10, 10);
     synthetic.button.which = SDL_TOUCH_MOUSEID;
-    Push(synthetic);
+    PushEvent(synthetic);
     eng().Step();
     EXPECT_FALSE(input().GetPointerDown());
 }
 
 TEST_F(WindowEventsTest, FirstFingerIsThePointerUntilItLifts) {
-    Push(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
-    Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
+    PushEvent(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
+    PushEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
     eng().Step();
     EXPECT_TRUE(input().GetPointerDown());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(0.25f * kWidth, 0.75f * kHeight));
 
-    Push(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
-    Push(Finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
+    PushEvent(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
+    PushEvent(Finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
     eng().Step();
     EXPECT_TRUE(input().GetPointer());
     EXPECT_FALSE(input().GetPointerUp());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(0.25f * kWidth, 0.75f * kHeight));
 
-    Push(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    PushEvent(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    PushEvent(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
     eng().Step();
     EXPECT_TRUE(input().GetPointerUp());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(0.5f * kWidth, 0.5f * kHeight));
@@ -123,11 +113,11 @@ TEST_F(WindowEventsTest, KeysMapToEngineKeysWithoutRepeats) {
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = c.scancode;
         e.key.keysym.sym = c.sym;
-        Push(e);
+        PushEvent(e);
         eng().Step();
         EXPECT_TRUE(input().GetKeyDown(c.key));
         e.key.repeat = 1;
-        Push(e);
+        PushEvent(e);
         eng().Step();
         EXPECT_FALSE(input().GetKeyDown(c.key)) << "a held key repeats no press";
     }
@@ -144,14 +134,14 @@ TEST_F(WindowEventsTest, BackgroundAndMinimisePauseOnceAndResume) {
     };
     SDL_Event e{};
     e.type = SDL_APP_WILLENTERBACKGROUND;
-    Push(e);
-    Push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already paused: no second call
+    PushEvent(e);
+    PushEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already paused: no second call
     eng().Step();
     EXPECT_EQ(pauses, (std::vector<bool>{true}));
     e.type = SDL_APP_DIDENTERFOREGROUND;
-    Push(e);
-    Push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
-    Push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    PushEvent(e);
+    PushEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    PushEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
     eng().Step();
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 }
@@ -174,7 +164,7 @@ TEST_F(WindowEventsTest, ResizeReachesInputCamerasAndTheFramebuffer) {
 TEST_F(WindowEventsTest, QuitEventStopsTheLoop) {
     SDL_Event e{};
     e.type = SDL_QUIT;
-    Push(e);
+    PushEvent(e);
     eng().Step();
     EXPECT_TRUE(eng().quitRequested());
 }
@@ -199,7 +189,7 @@ TEST_F(WindowEventsTest, DebugOverlayTogglesWithF1AndDrawsItsWindowsOverTheFrame
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_F1;
     e.key.keysym.sym = SDLK_F1;
-    Push(e);
+    PushEvent(e);
     const auto shown = DrawFrame();
     EXPECT_TRUE(overlay->visible());
     EXPECT_EQ(calls, 1);
@@ -210,7 +200,7 @@ TEST_F(WindowEventsTest, DebugOverlayTogglesWithF1AndDrawsItsWindowsOverTheFrame
 
     e.key.keysym.scancode = SDL_SCANCODE_GRAVE;
     e.key.keysym.sym = SDLK_BACKQUOTE;
-    Push(e);
+    PushEvent(e);
     DrawFrame();
     EXPECT_FALSE(overlay->visible());
     EXPECT_EQ(calls, 1);
