@@ -20,6 +20,18 @@ void WarnType(std::string_view where, std::string_view key, std::string_view exp
                          std::string(expected) + "; using the default");
 }
 
+// The value at `key` when `is` says it has the type; else (with a warning when present)
+// the fallback.
+template <class T>
+T ReadTyped(const engine::Json& obj, std::string_view key, T fallback, std::string_view where,
+            bool (engine::Json::*is)() const noexcept, std::string_view expected) {
+    const engine::Json* v = Find(obj, key);
+    if (!v) return fallback;
+    if ((v->*is)()) return v->get<T>();
+    WarnType(where, key, expected);
+    return fallback;
+}
+
 }  // namespace
 
 int ReadInt(const engine::Json& obj, std::string_view key, int fallback, std::string_view where) {
@@ -69,20 +81,13 @@ float ReadFloat(const engine::Json& obj, std::string_view key, float fallback,
 
 bool ReadBool(const engine::Json& obj, std::string_view key, bool fallback,
               std::string_view where) {
-    const engine::Json* v = Find(obj, key);
-    if (!v) return fallback;
-    if (v->is_boolean()) return v->get<bool>();
-    WarnType(where, key, "true or false");
-    return fallback;
+    return ReadTyped<bool>(obj, key, fallback, where, &engine::Json::is_boolean, "true or false");
 }
 
 std::string ReadString(const engine::Json& obj, std::string_view key, std::string_view fallback,
                        std::string_view where) {
-    const engine::Json* v = Find(obj, key);
-    if (!v) return std::string(fallback);
-    if (v->is_string()) return v->get<std::string>();
-    WarnType(where, key, "a string");
-    return std::string(fallback);
+    return ReadTyped<std::string>(obj, key, std::string(fallback), where, &engine::Json::is_string,
+                                  "a string");
 }
 
 }  // namespace gameplay::json_fields

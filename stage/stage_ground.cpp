@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "stage/stage_layers.h"
+#include "stage/stage_surface.h"
 
 namespace gameplay {
 namespace {
@@ -58,14 +59,7 @@ void StageGround::SetSize(float size) {
 }
 
 void StageGround::SetMaterial(const engine::MaterialPtr& mat) {
-    engine::Transform* model = _model.Get();
-    if (!model || !mat) return;
-    auto* renderer = model->gameObject().GetComponent<engine::MeshRenderer>();
-    if (!renderer) return;
-    renderer->SetSharedMaterial(mat);
-    // Own copy: the same material on a wider ground must not stretch the others' tiles.
-    const glm::vec3 s = model->localScale();
-    renderer->material().tiling = {s.x * kGroundTiling, s.y * kGroundTiling};
+    ApplySurface(_model.Get(), mat, kGroundTiling);
 }
 
 glm::vec3 StageGround::size() const {

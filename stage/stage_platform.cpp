@@ -7,6 +7,7 @@
 #include "stage/stage_layers.h"
 #include "stage/stage_platform_disappeared.h"
 #include "stage/stage_platform_moving.h"
+#include "stage/stage_surface.h"
 
 namespace gameplay {
 namespace {
@@ -38,13 +39,7 @@ StagePlatform& StagePlatform::Create(engine::World& w, engine::Transform* parent
 }
 
 void StagePlatform::SetMaterial(const engine::MaterialPtr& mat) {
-    engine::Transform* model = _model.Get();
-    if (!model || !mat) return;
-    auto* renderer = model->gameObject().GetComponent<engine::MeshRenderer>();
-    if (!renderer) return;
-    renderer->SetSharedMaterial(mat);
-    const glm::vec3 s = model->localScale();
-    renderer->material().tiling = {s.x * kPlatformTiling, s.y * kPlatformTiling};
+    ApplySurface(_model.Get(), mat, kPlatformTiling);
 }
 
 void StagePlatform::AddRandomMove(engine::random::Stream& random) {
