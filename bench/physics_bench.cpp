@@ -38,6 +38,31 @@ float AngularDamping() {
     return 1.f - std::pow(1.f / (1.f + 0.05f * kStep), 1.f / kStep);
 }
 
+// A headless engine (physics installed) on its own temporary folder, removed afterwards.
+struct BenchEngine {
+    static engine::EngineConfig Config(const std::filesystem::path& dir) {
+        engine::EngineConfig config;
+        config.dataDir = dir;
+        return config;
+    }
+    explicit BenchEngine(const char* folder)
+        : dir(std::filesystem::temp_directory_path() / folder), eng(Config(dir)) {}
+    ~BenchEngine() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    engine::Engine eng;
+};
+
+// A 40 m ground box with its top at y = 0.
+void AddGround(engine::World& world, int layer = 0) {
+    auto& ground = world.CreateObject("ground");
+    if (layer) ground.SetLayer(layer);
+    ground.transform().SetPosition({0.f, -0.5f, 0.f});
+    ground.AddComponent<engine::BoxCollider>().SetSize({40.f, 1.f, 40.f});
+}
+
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
     benchsupport::RawBulletWorld raw(false);
     btDiscreteDynamicsWorld& world = raw.world;
@@ -88,16 +113,11 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep_RawBullet);
 
 void BM_PhysicsStep_Dashfall(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "dashfall-physics-bench";
-    engine::EngineConfig config;
-    config.dataDir = dir;
-    engine::Engine eng(config);
-    engine::World& world = eng.world();
+    BenchEngine bench("dashfall-physics-bench");
+    engine::World& world = bench.eng.world();
     engine::PhysicsWorld& physics = *engine::PhysicsWorld::Current();
 
-    auto& ground = world.CreateObject("ground");
-    ground.transform().SetPosition({0.f, -0.5f, 0.f});
-    ground.AddComponent<engine::BoxCollider>().SetSize({40.f, 1.f, 40.f});
+    AddGround(world);
     std::vector<engine::Rigidbody*> bodies;
     for (int i = 0; i < kBodies; ++i) {
         auto& go = world.CreateObject("body");
@@ -128,8 +148,6 @@ void BM_PhysicsStep_Dashfall(benchmark::State& state) {
         physics.AfterFixedStep();
     }
     state.SetItemsProcessed(state.iterations());
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_PhysicsStep_Dashfall);
 
@@ -137,16 +155,10 @@ BENCHMARK(BM_PhysicsStep_Dashfall);
 // body, trigger attack area on a child) on a ground box. autoSyncTransforms stays off, so
 // this prices the cast alone, not the Transform sync walk.
 void BM_SphereCast_Dashfall(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "dashfall-physics-bench-query";
-    engine::EngineConfig config;
-    config.dataDir = dir;
-    engine::Engine eng(config);
-    engine::World& world = eng.world();
+    BenchEngine bench("dashfall-physics-bench-query");
+    engine::World& world = bench.eng.world();
     engine::PhysicsWorld& physics = *engine::PhysicsWorld::Current();
-    auto& ground = world.CreateObject("ground");
-    ground.SetLayer(8);
-    ground.transform().SetPosition({0.f, -0.5f, 0.f});
-    ground.AddComponent<engine::BoxCollider>().SetSize({40.f, 1.f, 40.f});
+    AddGround(world, 8);
     for (int i = 0; i < kBodies; ++i) {
         auto& go = world.CreateObject("fighter");
         go.SetLayer(7);
@@ -156,15 +168,13 @@ void BM_SphereCast_Dashfall(benchmark::State& state) {
         auto& area = world.CreateObject("area", &go.transform());
         area.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
     }
-    eng.RunFrames(120);
+    bench.eng.RunFrames(120);
     const uint32_t groundMask = engine::LayerBit(8);
     for (auto _ : state) {
         auto hit = physics.SphereCast({0.5f, 0.35f, 0.f}, 0.4f, {0.f, -1.f, 0.f}, 0.3f, groundMask);
         benchmark::DoNotOptimize(hit);
     }
     state.SetItemsProcessed(state.iterations());
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_SphereCast_Dashfall);
 

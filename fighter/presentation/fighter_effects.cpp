@@ -35,6 +35,12 @@ struct Particles {
     float lifetime, speed, size;
 };
 
+void Start(engine::ParticleSystem& ps, const Particles& p) {
+    ps.startLifetime = p.lifetime;
+    ps.startSpeed = p.speed;
+    ps.startSize = p.size;
+}
+
 // A looping stream from a sphere of `radius`, `rate` particles a second.
 engine::ParticleSystem& Stream(engine::GameObject& o, float rate, float radius, Particles p) {
     auto& ps = o.AddComponent<engine::ParticleSystem>();
@@ -42,9 +48,7 @@ engine::ParticleSystem& Stream(engine::GameObject& o, float rate, float radius, 
     ps.emissionRate = rate;
     ps.shape = engine::ParticleShape::Sphere;
     ps.shapeRadius = radius;
-    ps.startLifetime = p.lifetime;
-    ps.startSpeed = p.speed;
-    ps.startSize = p.size;
+    Start(ps, p);
     return ps;
 }
 
@@ -57,9 +61,7 @@ engine::ParticleSystem& Burst(engine::GameObject& o, int count, float angle, Par
     ps.burstCount = count;
     ps.shape = engine::ParticleShape::Cone;
     ps.shapeAngle = angle;
-    ps.startLifetime = p.lifetime;
-    ps.startSpeed = p.speed;
-    ps.startSize = p.size;
+    Start(ps, p);
     return ps;
 }
 

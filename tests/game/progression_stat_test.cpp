@@ -2,8 +2,12 @@
 // points by league, the counters and the stats tutorial flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "engine/storage/preference_store.h"
 #include "tests/game/progression_support.h"
@@ -144,14 +148,20 @@ TEST_F(StatTest, BotResponseTimesByLeague) {
     EXPECT_TRUE(log.HasInfo("Get ai res at league 11"));
 }
 
-TEST_F(StatTest, DisplayedBotPoints) {
-    RankManager::youRankPoints = 100;
+// The lowest and highest of 3000 draws.
+std::pair<int, int> DrawnRange(const std::function<int()>& draw) {
     int lo = INT_MAX, hi = INT_MIN;
     for (int i = 0; i < 3000; ++i) {
-        const int bp = StatManager::GetAIBP();
-        lo = std::min(lo, bp);
-        hi = std::max(hi, bp);
+        const int v = draw();
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
     }
+    return {lo, hi};
+}
+
+TEST_F(StatTest, DisplayedBotPoints) {
+    RankManager::youRankPoints = 100;
+    auto [lo, hi] = DrawnRange([] { return StatManager::GetAIBP(); });
     EXPECT_GE(lo, 85);
     EXPECT_LE(hi, 150);
     EXPECT_LE(lo, 87);
@@ -159,12 +169,7 @@ TEST_F(StatTest, DisplayedBotPoints) {
 
     // Another league than the player's: around 250 x league (750: 637.5 .. 1350).
     ASSERT_EQ(RankManager::youLeague(), 1);
-    lo = INT_MAX, hi = INT_MIN;
-    for (int i = 0; i < 3000; ++i) {
-        const int bp = StatManager::GetAIBP(3);
-        lo = std::min(lo, bp);
-        hi = std::max(hi, bp);
-    }
+    std::tie(lo, hi) = DrawnRange([] { return StatManager::GetAIBP(3); });
     EXPECT_GE(lo, 637);
     EXPECT_LE(hi, 1350);
     EXPECT_LT(lo, 650);

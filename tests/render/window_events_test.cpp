@@ -16,6 +16,7 @@
 
 namespace {
 
+using testsupport::FingerEvent;
 using testsupport::MouseButtonEvent;
 using testsupport::MouseMotionEvent;
 using testsupport::PixelBottomUp;
@@ -33,14 +34,6 @@ class WindowEventsTest : public WindowTest {
         WindowTest::SetUp();
         // The server's own start-up events (pointer entering the window) go first.
         if (!HasFatalFailure()) eng().RunFrames(2);
-    }
-    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
     }
     engine::Input& input() { return *engine::Input::Current(); }
 };
@@ -73,21 +66,21 @@ TEST_F(WindowEventsTest, OtherButtonsAndSyntheticTouchMouseAreIgnored) {
 }
 
 TEST_F(WindowEventsTest, FirstFingerIsThePointerUntilItLifts) {
-    PushEvent(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
-    PushEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
+    PushEvent(FingerEvent(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
+    PushEvent(FingerEvent(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
     eng().Step();
     EXPECT_TRUE(input().GetPointerDown());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(0.25f * kWidth, 0.75f * kHeight));
 
-    PushEvent(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
-    PushEvent(Finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
+    PushEvent(FingerEvent(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
+    PushEvent(FingerEvent(SDL_FINGERUP, 8, 0.1f, 0.1f));
     eng().Step();
     EXPECT_TRUE(input().GetPointer());
     EXPECT_FALSE(input().GetPointerUp());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(0.25f * kWidth, 0.75f * kHeight));
 
-    PushEvent(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-    PushEvent(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    PushEvent(FingerEvent(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    PushEvent(FingerEvent(SDL_FINGERUP, 7, 0.5f, 0.5f));
     eng().Step();
     EXPECT_TRUE(input().GetPointerUp());
     EXPECT_EQ(input().pointerPosition(), glm::vec2(0.5f * kWidth, 0.5f * kHeight));

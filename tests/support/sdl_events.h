@@ -28,4 +28,14 @@ inline SDL_Event MouseMotionEvent(int x, int y) {
     return e;
 }
 
+// A touch (`type`) of finger `id` at (x, y) in 0..1 of the window, top-left origin.
+inline SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
 }  // namespace testsupport
