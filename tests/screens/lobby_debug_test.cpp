@@ -23,12 +23,12 @@ namespace {
 
 using vantro::debug::GameDebug;
 
-class LobbyDebugTest : public ::testing::Test {
+class LobbyDebugTest : public lobbytest::LobbyTest {
   protected:
+    LobbyDebugTest() : LobbyTest("lobby_debug") {}
     void SetUp() override {
-        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_debug"));
-        ASSERT_NO_FATAL_FAILURE(game_->Launch({}));
-        ASSERT_TRUE(game_->RunUntilLobby());
+        LobbyTest::SetUp();
+        Launch();
     }
     GameDebug& Debug() { return *GameDebug::instance(); }
     // Taps the hot spot at the given seconds from now (unscaled, 1/60 s frames).
@@ -40,7 +40,6 @@ class LobbyDebugTest : public ::testing::Test {
             ASSERT_TRUE(game_->Click("debug_hot_spot"));
         }
     }
-    std::unique_ptr<lobbytest::LobbyGame> game_;
 };
 
 TEST_F(LobbyDebugTest, ThreeQuickTapsOpenTheWindowSlowOnesDoNot) {

@@ -23,11 +23,9 @@ namespace {
 using gameplay::UI_GameTutorialGuide;
 using Step = UI_GameTutorialGuide::Step;
 
-class LobbyGuideTest : public ::testing::Test {
+class LobbyGuideTest : public lobbytest::LobbyTest {
   protected:
-    void SetUp() override {
-        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_guide"));
-    }
+    LobbyGuideTest() : LobbyTest("lobby_guide") {}
     UI_GameTutorialGuide* Guide() { return UI_GameTutorialGuide::Instance(); }
     bool RunUntilStep(Step s, int frames = 60 * 6) {
         return game_->eng().RunUntil([&] { return Guide() && Guide()->shown(s); }, frames);
@@ -39,7 +37,6 @@ class LobbyGuideTest : public ::testing::Test {
         if (s == Step::GotoLobby) b = b->Find("btn_to_lobby");
         return b && game_->ClickObject(b->gameObject());
     }
-    std::unique_ptr<lobbytest::LobbyGame> game_;
 };
 
 TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
@@ -54,9 +51,8 @@ TEST_F(LobbyGuideTest, LeadsFromTheTutorialBattleThroughStatsToSkillsOnce) {
     const engine::Handle<gameplay::GamePlay> tutorial(g);
     g->debug_win();
     // The first ranked battle follows; its ranking screen's lobby button leads on.
-    ASSERT_TRUE(game_->eng().RunUntil(
-        [&] { return gameplay::GamePlay::Instance() && !tutorial; },
-        60 * 6));
+    ASSERT_TRUE(
+        game_->eng().RunUntil([&] { return gameplay::GamePlay::Instance() && !tutorial; }, 60 * 6));
     gameplay::GameManager::Instance()->NextToLobby();
     ASSERT_TRUE(game_->RunUntilLobby());
     ASSERT_NE(Guide(), nullptr) << "the lobby starts the guide";

@@ -34,22 +34,15 @@ namespace {
 using gameplay::CoinManager;
 using gameplay::GameLobby;
 
-class LobbyHubTest : public ::testing::Test {
+class LobbyHubTest : public lobbytest::LobbyTest {
   protected:
-    void SetUp() override {
-        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_hub"));
-    }
-    void Launch(lobbytest::LaunchOptions o = {}) {
-        ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
-        ASSERT_TRUE(game_->RunUntilLobby());
-    }
+    LobbyHubTest() : LobbyTest("lobby_hub") {}
     gameplay::SettingScreen& Settings() {
         return *game_->world().FindObjectOfType<gameplay::SettingScreen>(true);
     }
     gameplay::UI_CoinPanel& Coins() {
         return *game_->world().FindObjectOfType<gameplay::UI_CoinPanel>(true);
     }
-    std::unique_ptr<lobbytest::LobbyGame> game_;
 };
 
 TEST_F(LobbyHubTest, PlayButtonStartsARankedBattle) {
@@ -132,7 +125,9 @@ TEST_F(LobbyHubTest, RestartPopupAsksInUpperCaseAndNoResumesEachTime) {
     EXPECT_EQ(s.popup()->text(), "RESTART BATTLE?");
     int resumed = 0;
     for (int opening = 0; opening < 2; ++opening) {
-        if (opening > 0) ASSERT_TRUE(game_->Click("btn_restart"));
+        if (opening > 0) {
+            ASSERT_TRUE(game_->Click("btn_restart"));
+        }
         s.popup()->OnNo().Subscribe([&] { ++resumed; });
         EXPECT_EQ(engine::Time::timeScale(), 0.f);
         ASSERT_TRUE(game_->Click("no"));

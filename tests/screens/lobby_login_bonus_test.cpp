@@ -21,11 +21,9 @@ using gameplay::CoinManager;
 using gameplay::DailyRewardManager;
 using gameplay::SkillManager;
 
-class LoginBonusTest : public ::testing::Test {
+class LoginBonusTest : public lobbytest::LobbyTest {
   protected:
-    void SetUp() override {
-        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_daily"));
-    }
+    LoginBonusTest() : LobbyTest("lobby_daily") {}
     // The lobby of a player due a reward on `day`; the popup is up once an advert loads.
     void LaunchOnDay(int day, lobbytest::LaunchOptions o = {}) {
         game_->Launch({});
@@ -43,7 +41,6 @@ class LoginBonusTest : public ::testing::Test {
         return game_->eng().RunUntil([&] { return Bonus().gameObject().activeSelf(); }, 60 * 5);
     }
     int Cards(int id) { return SkillManager::GetSkillInfo(id)->count; }
-    std::unique_ptr<lobbytest::LobbyGame> game_;
 };
 
 TEST_F(LoginBonusTest, DayThreeNormalPaysACardAndStampsTheWeek) {

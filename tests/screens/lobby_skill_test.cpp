@@ -33,15 +33,9 @@ int TotalCards() {
     return n;
 }
 
-class LobbySkillTest : public ::testing::Test {
+class LobbySkillTest : public lobbytest::LobbyTest {
   protected:
-    void SetUp() override {
-        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_skill"));
-    }
-    void Launch(lobbytest::LaunchOptions o = {}) {
-        ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
-        ASSERT_TRUE(game_->RunUntilLobby());
-    }
+    LobbySkillTest() : LobbyTest("lobby_skill") {}
     void Open() {
         ASSERT_TRUE(game_->Click("btn_skill"));
         game_->Frames(3);
@@ -62,7 +56,6 @@ class LobbySkillTest : public ::testing::Test {
         game_->Frames(3);
         EXPECT_FALSE(Panel().spinning());
     }
-    std::unique_ptr<lobbytest::LobbyGame> game_;
 };
 
 TEST_F(LobbySkillTest, EquippingAndSwappingSlotsIsStoredAndReachesTheFighter) {

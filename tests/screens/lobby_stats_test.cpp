@@ -20,15 +20,9 @@ using gameplay::CoinManager;
 using gameplay::StatManager;
 using Stat = gameplay::UI_StatUpgradeBar::Stat;
 
-class LobbyStatsTest : public ::testing::Test {
+class LobbyStatsTest : public lobbytest::LobbyTest {
   protected:
-    void SetUp() override {
-        game_ = std::make_unique<lobbytest::LobbyGame>(testsupport::MakeTempDir("lobby_stats"));
-    }
-    void Launch(lobbytest::LaunchOptions o = {}) {
-        ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
-        ASSERT_TRUE(game_->RunUntilLobby());
-    }
+    LobbyStatsTest() : LobbyTest("lobby_stats") {}
     gameplay::LobbyStats& Screen() {
         return *game_->world().FindObjectOfType<gameplay::LobbyStats>(true);
     }
@@ -37,7 +31,6 @@ class LobbyStatsTest : public ::testing::Test {
         engine::Transform* b = Bar(s).transform().GetChild(0)->Find("btn_upgrade");
         return b && game_->ClickObject(b->gameObject());
     }
-    std::unique_ptr<lobbytest::LobbyGame> game_;
 };
 
 TEST_F(LobbyStatsTest, FirstVisitGivesTheFirstAttackUpgradeFreeAndHidesBackUntilThen) {

@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/headless.h"
 
 namespace lobbytest {
 
@@ -60,6 +62,21 @@ class LobbyGame {
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::Engine> engine_;
     bool window_ = false;
+};
+
+// A test with the game on a temporary data folder named after `tag`; Launch brings it up
+// to its lobby.
+class LobbyTest : public ::testing::Test {
+  protected:
+    explicit LobbyTest(std::string tag) : tag_(std::move(tag)) {}
+    void SetUp() override { game_ = std::make_unique<LobbyGame>(testsupport::MakeTempDir(tag_)); }
+    void Launch(LaunchOptions o = {}) {
+        ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+        ASSERT_TRUE(game_->RunUntilLobby());
+    }
+
+    std::string tag_;
+    std::unique_ptr<LobbyGame> game_;
 };
 
 }  // namespace lobbytest
