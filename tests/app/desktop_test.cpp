@@ -28,11 +28,7 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
+using testsupport::FileNames;
 
 // ---- installed and moved --------------------------------------------------------------
 
@@ -156,7 +152,7 @@ TEST(DataFolderLockTest, SecondGameOnAFolderInUseSaysSoAndLeavesItAlone) {
         EXPECT_TRUE(
             Has(r.output, "the game is already running with the data folder " + dir.string()))
             << r.output;
-        EXPECT_TRUE(Names(dir).empty()) << "the running game's log and saves are untouched";
+        EXPECT_TRUE(FileNames(dir).empty()) << "the running game's log and saves are untouched";
     }
     const ProcessResult after =
         testsupport::RunGame({"--headless", "--frames", "10", "--data-dir", dir.string()});
@@ -185,7 +181,7 @@ TEST(DataFolderLockTest, LockIsExclusiveAndEndsWithItsHolder) {
 TEST(WritableProbeTest, TriesToCreateAFileRatherThanReadingPermissions) {
     const fs::path dir = testsupport::MakeTempDir("probe");
     EXPECT_TRUE(engine::files::CanCreateFilesIn(dir));
-    EXPECT_TRUE(Names(dir).empty()) << "the probe cleans up";
+    EXPECT_TRUE(FileNames(dir).empty()) << "the probe cleans up";
     EXPECT_FALSE(engine::files::CanCreateFilesIn(dir / "absent"));
     EXPECT_FALSE(engine::files::CanCreateFilesIn("/proc")) << "refuses even root";
     fs::remove_all(dir);
@@ -244,7 +240,7 @@ class ReadOnlyFolderTest : public ::testing::Test {
 TEST_F(ReadOnlyFolderTest, SaveIsReadAndNothingIsWrittenOrMoved) {
     WriteSave();
     const auto before = engine::files::ReadText(dir_ / "prefs.sqlite");
-    const auto namesBefore = Names(dir_);
+    const auto namesBefore = FileNames(dir_);
     MakeReadOnly();
     const ProcessResult r = Run({"--headless", "--frames", "240"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -252,7 +248,7 @@ TEST_F(ReadOnlyFolderTest, SaveIsReadAndNothingIsWrittenOrMoved) {
     EXPECT_TRUE(Has(r.output, "[gm] onScene Loaded: Lobby")) << "the returning player is known";
     EXPECT_FALSE(Has(r.output, "onScene Loaded: GamePlay")) << "not sent back to the tutorial";
     EXPECT_FALSE(Has(r.output, "moved aside")) << "nothing was moved";
-    EXPECT_EQ(Names(dir_), namesBefore);
+    EXPECT_EQ(FileNames(dir_), namesBefore);
     EXPECT_EQ(engine::files::ReadText(dir_ / "prefs.sqlite"), before);
 }
 
@@ -264,7 +260,7 @@ TEST_F(ReadOnlyFolderTest, EmptyFolderStartsFreshWithoutClaimingAMove) {
     EXPECT_FALSE(Has(r.output, "moved aside")) << r.output;
     EXPECT_FALSE(Has(r.output, "[prefs] cannot create")) << "a read-only folder is expected";
     EXPECT_TRUE(Has(r.output, "[gm] onScene Loaded: GamePlay")) << "a new player's tutorial";
-    EXPECT_TRUE(Names(dir_).empty());
+    EXPECT_TRUE(FileNames(dir_).empty());
 }
 
 TEST_F(ReadOnlyFolderTest, WindowShowsTheNoticeOverTheGame) {

@@ -17,11 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
+using testsupport::FileNames;
 
 class UnsavedPrefsTest : public ::testing::Test {
   protected:
@@ -44,7 +40,7 @@ TEST_F(UnsavedPrefsTest, SavedValuesAreReadAndChangesStayInMemory) {
         saved.SetString("first_play_date", "12/24/2026 08:00:00");
     }
     const auto bytes = engine::files::ReadText(file_);
-    const auto names = Names(dir_);
+    const auto names = FileNames(dir_);
     {
         engine::PreferenceStore store(file_, engine::PreferenceStore::ReadOnly{});
         EXPECT_FALSE(store.saved());
@@ -56,7 +52,7 @@ TEST_F(UnsavedPrefsTest, SavedValuesAreReadAndChangesStayInMemory) {
         EXPECT_EQ(store.GetInt("totalCoins"), 50);
         store.DeleteAll();
         EXPECT_FALSE(store.HasKey("first_play_date"));
-        EXPECT_EQ(Names(dir_), names) << "no journal, lock or temporary file beside it";
+        EXPECT_EQ(FileNames(dir_), names) << "no journal, lock or temporary file beside it";
     }
     EXPECT_EQ(engine::files::ReadText(file_), bytes) << "the file is never written";
     engine::PreferenceStore again(file_);
@@ -70,7 +66,7 @@ TEST_F(UnsavedPrefsTest, NoFileStartsEmptyAndCreatesNone) {
     EXPECT_FALSE(store.HasKey("playCount"));
     store.SetInt("playCount", 1);
     EXPECT_EQ(store.GetInt("playCount"), 1);
-    EXPECT_TRUE(Names(dir_).empty());
+    EXPECT_TRUE(FileNames(dir_).empty());
     EXPECT_FALSE(log.Contains("moved aside")) << "nothing was moved";
     EXPECT_TRUE(store.movedAside().empty());
 }
@@ -85,7 +81,7 @@ TEST_F(UnsavedPrefsTest, DamagedFileIsLeftAsItIsAndTheRunUsesDefaults) {
     EXPECT_TRUE(log.HasWarning("cannot be read; it is left as it is")) << "says what happened";
     EXPECT_FALSE(log.Contains("moved aside to"));
     EXPECT_EQ(engine::files::ReadText(file_), "not a database at all, just text");
-    EXPECT_EQ(Names(dir_), std::set<std::string>{"prefs.sqlite"});
+    EXPECT_EQ(FileNames(dir_), std::set<std::string>{"prefs.sqlite"});
 }
 
 TEST(AsideNoteTest, SaysWhetherTheFileMoved) {

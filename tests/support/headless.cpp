@@ -16,4 +16,11 @@ std::filesystem::path MakeTempDir(const std::string& tag) {
     return dir;
 }
 
+std::set<std::string> FileNames(const std::filesystem::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
 }  // namespace testsupport

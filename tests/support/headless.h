@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -12,6 +13,8 @@
 namespace testsupport {
 
 std::filesystem::path MakeTempDir(const std::string& tag);
+// The names of what stands in `dir` (files and folders, not below).
+std::set<std::string> FileNames(const std::filesystem::path& dir);
 
 class HeadlessTest : public ::testing::Test {
   protected:
