@@ -9,6 +9,11 @@
 
 namespace gameplay::palette {
 
+// Random draws of looks and sounds (attack clip picks, model shakes, pitches) come from
+// this named stream (engine::random::Named), never from the fight's default stream: a
+// visual change must not change who wins.
+inline constexpr std::string_view kLookStream = "look";
+
 constexpr glm::vec4 Rgb(int hex, float alpha = 1.f) {
     return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f, alpha};
 }
