@@ -17,7 +17,9 @@
 namespace gameplay {
 namespace {
 const std::string kSteps[] = {"3", "2", "1", "FIGHT!"};
-}
+constexpr float kCardY = -300.f;
+constexpr float kCardScale = 0.8f;
+}  // namespace
 
 Countdown& Countdown::Create(engine::Transform& parent) {
     engine::RectTransform& root =
@@ -60,7 +62,9 @@ void Countdown::OnCountdownEnded() {
 
 VSScreen& VSScreen::Create(engine::Transform& parent) {
     engine::RectTransform& root =
-        hud::Rect(parent, "vs screen", {0.5f, 0.5f}, {960.f, 360.f}, {0.f, 0.f});
+        hud::Rect(parent, "vs screen", {0.5f, 0.5f}, {960.f, 360.f}, {0.f, kCardY});
+    // Below the countdown's digits, which share the intro with it.
+    root.transform().SetLocalScale(glm::vec3(kCardScale, kCardScale, 1.f));
     hud::Slab(root.gameObject(), palette::kDarkPanel.fill, 28.f).raycastTarget = false;
     auto& vs = root.gameObject().AddComponent<VSScreen>();
     auto side = [&](float x, engine::Handle<engine::GameObject>& pic,

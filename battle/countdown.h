@@ -45,6 +45,8 @@ class Countdown final : public engine::Component {
 class VSScreen final : public engine::Component {
   public:
     static VSScreen& Create(engine::Transform& parent);
+    // The points shown: side 1 the player's, side 2 the opponents' (after Start).
+    engine::UiText* bpText(int side) const { return (side == 1 ? bpText1_ : bpText2_).Get(); }
     void Start() override;
 
   private:

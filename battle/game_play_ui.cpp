@@ -123,7 +123,12 @@ void GamePlayUI::FollowBattle() {
             status_.emplace_back(
                 PlayerStatusUIController::Create(world(), *p, p->color(), g->displayName(id)));
         }
-    if (g->isIntroStart() && g->setup().hasCountdown && !countdownStarted_) StartCountdown();
+    if (g->isIntroStart() && g->setup().hasCountdown && !countdownStarted_) {
+        StartCountdown();
+        // The versus card under the countdown: the player's points against the field's
+        // (the tutorial's one bot has none to show).
+        if (!g->isTutorial()) ShowVS();
+    }
     if (engine::GameObject* lives = lifePanels_.Get()) {
         const bool want = g->isIntroStart() && !g->isGameOver();
         if (lives->activeSelf() != want) lives->SetActive(want);
@@ -190,7 +195,9 @@ void GamePlayUI::ShowVS() {
 engine::Routine GamePlayUI::VsRoutine() {
     engine::GameObject* r = root_.Get();
     if (!r) co_return;
-    engine::Handle<engine::GameObject> card = &VSScreen::Create(r->transform()).gameObject();
+    VSScreen& vs = VSScreen::Create(r->transform());
+    vs_ = &vs;
+    engine::Handle<engine::GameObject> card = &vs.gameObject();
     co_await engine::WaitForSeconds(kVsSeconds);
     if (engine::GameObject* c = card.Get()) world().Destroy(*c);
 }
@@ -210,6 +217,10 @@ engine::Routine GamePlayUI::SkillNameRoutine() {
     co_await engine::WaitForSecondsRealtime(kSkillNameSeconds);
     if (engine::GameObject* b = skillNameBanner_.Get()) b->SetActive(false);
     skillNameRoutine_ = 0;
+}
+
+VSScreen* GamePlayUI::vsScreen() const {
+    return vs_.Get();
 }
 
 engine::Canvas* GamePlayUI::canvas() const {

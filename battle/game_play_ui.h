@@ -6,7 +6,7 @@
 //
 // Follows the live battle (GamePlay::Instance) every frame:
 //   fighters made           one PlayerStatusUIController per fighter
-//   intro with countdown    StartCountdown()
+//   intro with countdown    StartCountdown(), and ShowVS() below it (not in the tutorial)
 //   fight start             hold-and-move hint until the first touch
 //   retry screen asked for  ShowRetryScreen()
 //   game over               life panels, bars and skill buttons hidden
@@ -34,6 +34,7 @@ class UI_ComboCount;
 class UI_CooldownIcon;
 class UI_DamageNumberSpawner;
 class UI_SkillButton;
+class VSScreen;
 
 class GamePlayUI final : public engine::Component {
   public:
@@ -64,6 +65,7 @@ class GamePlayUI final : public engine::Component {
     UI_ComboCount* comboCount() const;
     UI_DamageNumberSpawner* damageNumbers() const;
     Countdown* countdown() const;
+    VSScreen* vsScreen() const;  // while the versus card shows
     engine::GameObject* retryScreen() const;
     engine::GameObject* holdAndMove() const;
     engine::UiText* skillNameText() const;
@@ -97,6 +99,7 @@ class GamePlayUI final : public engine::Component {
     engine::Handle<UI_ComboCount> combo_;
     engine::Handle<UI_DamageNumberSpawner> damage_;
     engine::Handle<Countdown> countdown_;
+    engine::Handle<VSScreen> vs_;
     std::vector<engine::Handle<PlayerStatusUIController>> status_;
     std::vector<int> statusIds_;
     bool countdownStarted_ = false;

@@ -160,6 +160,17 @@ engine::Routine UI_GameTutorialGuide::Guide() {
     HideAll();
     co_await engine::WaitForSeconds(0.1f);
     if (ActiveScene() == kBattleScene) {
+        // The way to the lobby starts at the ranking screen: a guide that finds a fight
+        // still going (the lobby made it just before a battle) waits for its end, and
+        // leaves the fight its touches meanwhile.
+        SetBlockTouch(false);
+        co_await engine::WaitUntil([] {
+            const GamePlay* g = GamePlay::Instance();
+            return ActiveScene() != kBattleScene || !g || g->summaryOpen();
+        });
+    }
+    if (ActiveScene() == kBattleScene) {
+        SetBlockTouch(true);
         co_await engine::WaitForSeconds(2.f);
         SetBlockTouch(false);
         ShowStep(Step::GotoLobby, true);
