@@ -19,6 +19,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "fighter/player.h"
+#include "presentation/accessibility.h"
 #include "presentation/motion/add_scale_to.h"
 #include "progression/skill_info.h"
 #include "skills/player_skill.h"
@@ -83,6 +84,34 @@ void GamePlayUI::Build() {
     skillNameBanner_ = &banner.gameObject();
 
     damage_ = &gameObject().AddComponent<UI_DamageNumberSpawner>();
+
+    // The final blow's white flash over everything on this canvas (built hidden).
+    engine::RectTransform& flash = hud::Fill(top, "final blow flash");
+    flash.SetSizeDelta({4000.f, 4000.f});
+    hud::Slab(flash.gameObject(),
+              glm::vec4(palette::kPaper.r, palette::kPaper.g, palette::kPaper.b, 0.f))
+        .raycastTarget = false;
+    flash.gameObject().SetActive(false);
+    flash_ = &flash.gameObject();
+}
+
+void GamePlayUI::FlashScreen() {
+    const float alpha = palette::Impact(Accessibility::reducedMotion()).screenFlashAlpha;
+    engine::GameObject* f = flash_.Get();
+    if (!f || alpha <= 0.f) return;
+    flashLeft_ = kFlashSeconds;
+    f->SetActive(true);
+    TickFlash(0.f);
+}
+
+void GamePlayUI::TickFlash(float realDt) {
+    engine::GameObject* f = flash_.Get();
+    if (!f || flashLeft_ <= 0.f) return;
+    flashLeft_ -= realDt;
+    auto* img = f->GetComponent<engine::UiImage>();
+    const float alpha = palette::Impact(false).screenFlashAlpha;
+    if (img) img->color.a = alpha * std::clamp(flashLeft_ / kFlashSeconds, 0.f, 1.f);
+    if (flashLeft_ <= 0.f) f->SetActive(false);
 }
 
 void GamePlayUI::Start() {
@@ -109,6 +138,7 @@ void GamePlayUI::OnDestroy() {
 
 void GamePlayUI::Update() {
     FollowBattle();
+    TickFlash(engine::Time::unscaledDeltaTime());  // real time: the blow slows the game
 }
 
 void GamePlayUI::FollowBattle() {
@@ -133,6 +163,9 @@ void GamePlayUI::FollowBattle() {
         const bool want = g->isIntroStart() && !g->isGameOver();
         if (lives->activeSelf() != want) lives->SetActive(want);
     }
+    const bool slow = g->slowMotionRunning();
+    if (slow && !slowWasRunning_) FlashScreen();
+    slowWasRunning_ = slow;
     const bool retry = g->retryScreenOpen();
     if (retry && !retryWasOpen_) ShowRetryScreen();
     retryWasOpen_ = retry;
@@ -254,6 +287,9 @@ Countdown* GamePlayUI::countdown() const {
 }
 engine::GameObject* GamePlayUI::retryScreen() const {
     return _retryScreen.Get();
+}
+engine::GameObject* GamePlayUI::finalBlowFlash() const {
+    return flash_.Get();
 }
 engine::GameObject* GamePlayUI::holdAndMove() const {
     return _holdAndMove.Get();

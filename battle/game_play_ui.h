@@ -9,6 +9,7 @@
 //   intro with countdown    StartCountdown(), and ShowVS() below it (not in the tutorial)
 //   fight start             hold-and-move hint until the first touch
 //   retry screen asked for  ShowRetryScreen()
+//   final blow (slow motion) a white flash over the screen, fading (not with reduced motion)
 //   game over               life panels, bars and skill buttons hidden
 #pragma once
 #include <glm/vec4.hpp>
@@ -41,6 +42,7 @@ class GamePlayUI final : public engine::Component {
     static constexpr int kSortingOrder = 10;
     static constexpr float kVsSeconds = 1.5f;
     static constexpr float kSkillNameSeconds = 1.2f;
+    static constexpr float kFlashSeconds = 0.3f;  // real time
 
     static GamePlayUI* Instance() { return instance_.Get(); }
 
@@ -68,6 +70,7 @@ class GamePlayUI final : public engine::Component {
     VSScreen* vsScreen() const;  // while the versus card shows
     engine::GameObject* retryScreen() const;
     engine::GameObject* holdAndMove() const;
+    engine::GameObject* finalBlowFlash() const;  // shown while it fades
     engine::UiText* skillNameText() const;
     PlayerStatusUIController* statusOf(int playerId) const;
 
@@ -82,6 +85,9 @@ class GamePlayUI final : public engine::Component {
     void OnBattleStart();
     void OnGameOver();
     engine::Routine HideHintOnTouch();
+    // A white flash over the screen that fades in kFlashSeconds (none with reduced motion).
+    void FlashScreen();
+    void TickFlash(float realDt);
     engine::Routine VsRoutine();
     engine::Routine SkillNameRoutine();
 
@@ -104,6 +110,9 @@ class GamePlayUI final : public engine::Component {
     std::vector<int> statusIds_;
     bool countdownStarted_ = false;
     bool retryWasOpen_ = false;
+    bool slowWasRunning_ = false;
+    float flashLeft_ = 0.f;
+    engine::Handle<engine::GameObject> flash_;
     bool subscribed_ = false;
     engine::RoutineId skillNameRoutine_ = 0;
 };

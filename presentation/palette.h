@@ -102,9 +102,13 @@ struct ImpactFeel {
     float shakeSeconds;
     float screenFlashAlpha;  // full-screen white on a final blow; 0 = none
 };
-inline constexpr ImpactFeel kImpact{kPaper, 0.08f, 0.85f, 0.12f, 0.3f, 0.18f, 0.35f};
+// The camera's shake gains are 2 for an ordinary hit and 4 for a critical one, so the
+// critical shake is always twice the ordinary one.
+inline constexpr ImpactFeel kImpact{kPaper, 0.08f, 0.85f, 0.15f, 0.3f, 0.18f, 0.35f};
 // Reduced motion: a quarter of the shake, a softer and shorter flash, no screen flash.
-inline constexpr ImpactFeel kImpactReduced{kPaper, 0.05f, 0.4f, 0.03f, 0.075f, 0.12f, 0.f};
+inline constexpr ImpactFeel kImpactReduced{kPaper, 0.05f, 0.4f, 0.0375f, 0.075f, 0.12f, 0.f};
+static_assert(kImpact.shakeCritical == 2.f * kImpact.shakeAmplitude &&
+              kImpactReduced.shakeCritical == 2.f * kImpactReduced.shakeAmplitude);
 constexpr const ImpactFeel& Impact(bool reducedMotion) {
     return reducedMotion ? kImpactReduced : kImpact;
 }

@@ -1,6 +1,7 @@
 // The battle's teaching screens through the real loop: the unlock-skill tutorial that stops
-// the tutorial battle until a tap, the versus card under a ranked battle's countdown, and
-// the tutorial guide that waits for the ranking screen instead of showing mid-fight.
+// the tutorial battle until a tap, the versus card under a ranked battle's countdown, the
+// tutorial guide that waits for the ranking screen instead of showing mid-fight; and the
+// final blow's screen flash.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,11 +18,13 @@
 #include "engine/input/input.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
 #include "fighter/player_state.h"
 #include "game/game_manager.h"
+#include "presentation/accessibility.h"
 #include "progression/rank_manager.h"
 #include "screens/battle_screens.h"
 #include "screens/reward_popup.h"
@@ -161,6 +164,24 @@ TEST_F(BattleTutorialScreensTest, TutorialBattleHasNoVersusCard) {
     ASSERT_TRUE(eng().RunUntil([&] { return ui.countdown() != nullptr; }, 200));
     eng().Step();
     EXPECT_EQ(ui.vsScreen(), nullptr);
+}
+
+TEST_F(BattleTutorialScreensTest, FinalBlowFlashesTheScreenUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        gameplay::Accessibility::SetReducedMotion(reduced);
+        GamePlay& g = LoadWithScreens(QuickSetup(2, 1));
+        gameplay::GamePlayUI& ui = *gameplay::GamePlayUI::Instance();
+        engine::GameObject* flash = ui.finalBlowFlash();
+        ASSERT_NE(flash, nullptr);
+        EXPECT_FALSE(flash->activeSelf());
+        ASSERT_TRUE(g.FinalBlow());
+        eng().RunFrames(2);
+        EXPECT_EQ(flash->activeSelf(), !reduced) << "reduced motion " << reduced;
+        if (!reduced) EXPECT_GT(flash->GetComponent<engine::UiImage>()->color.a, 0.2f);
+        eng().RunFrames(30);  // 0.5 s of real time, though the game is slowed
+        EXPECT_FALSE(flash->activeSelf()) << "faded out";
+    }
+    gameplay::Accessibility::SetReducedMotion(false);
 }
 
 // The game's own flow: a player who has not passed the tutorials goes from the lobby
