@@ -25,6 +25,14 @@ Countdown& Countdown::Create(engine::Transform& parent) {
     engine::RectTransform& root =
         hud::Rect(parent, "countdown", {0.5f, 0.5f}, {1000.f, 400.f}, {0.f, 80.f});
     auto& c = root.gameObject().AddComponent<Countdown>();
+    // An ink rim all round under the shadowed digits: they read over a white floor too.
+    constexpr float kRim = 5.f;
+    const glm::vec2 rims[] = {{kRim, kRim}, {-kRim, kRim}, {kRim, -kRim}, {-kRim, -kRim}};
+    for (size_t i = 0; i < c.rim_.size(); ++i) {
+        engine::UiText& r = hud::Label(root.transform(), "", 260.f, true, palette::kInk);
+        r.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(rims[i]);
+        c.rim_[i] = &r;
+    }
     c.text_ = &hud::ShadowLabel(root.transform(), "", 260.f, palette::kPaper, 12.f);
     return c;
 }
@@ -51,6 +59,12 @@ void Countdown::Update() {
     text->fontSize = step == 3 ? 220.f : 260.f;
     text->color = step == 3 ? palette::kGold : palette::kPaper;
     text->color.a = step < 3 ? std::clamp((1.f - u) / 0.25f, 0.f, 1.f) : 1.f;
+    for (auto& h : rim_)
+        if (engine::UiText* r = h.Get()) {
+            if (r->text != text->text) r->text = text->text;
+            r->fontSize = text->fontSize;
+            r->color.a = text->color.a;
+        }
     if (t_ >= kLength) OnCountdownEnded();
 }
 

@@ -44,7 +44,7 @@ void GamePlayUI::Build() {
 
     engine::RectTransform& lives =
         hud::Rect(top, "LifePanelContainer", {0.5f, 1.f}, {1008.f, UIPlayerLifePanel::kSize.y},
-                  {0.f, -24.f}, {0.5f, 1.f});
+                  {0.f, kLifeRowY}, {0.5f, 1.f});
     auto& row = lives.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 16.f;
     row.childAlignment = engine::TextAnchor::MiddleCenter;
@@ -162,6 +162,13 @@ void GamePlayUI::FollowBattle() {
     if (engine::GameObject* lives = lifePanels_.Get()) {
         const bool want = g->isIntroStart() && !g->isGameOver();
         if (lives->activeSelf() != want) lives->SetActive(want);
+        // On a tall screen the row spans the width: it drops below the pause button.
+        const engine::Canvas* c = canvas();
+        auto* rt = lives->GetComponent<engine::RectTransform>();
+        if (c && rt) {
+            const float y = c->size().x < c->size().y ? kLifeRowTallY : kLifeRowY;
+            if (rt->anchoredPosition().y != y) rt->SetAnchoredPosition({0.f, y});
+        }
     }
     const bool slow = g->slowMotionRunning();
     if (slow && !slowWasRunning_) FlashScreen();

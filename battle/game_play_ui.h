@@ -42,7 +42,9 @@ class GamePlayUI final : public engine::Component {
     static constexpr int kSortingOrder = 10;
     static constexpr float kVsSeconds = 1.5f;
     static constexpr float kSkillNameSeconds = 1.2f;
-    static constexpr float kFlashSeconds = 0.3f;  // real time
+    static constexpr float kFlashSeconds = 0.3f;    // real time
+    static constexpr float kLifeRowY = -24.f;       // below the top edge
+    static constexpr float kLifeRowTallY = -190.f;  // on a tall screen: under the pause button
 
     static GamePlayUI* Instance() { return instance_.Get(); }
 

@@ -74,13 +74,13 @@ inline constexpr std::array<glm::vec4, kFighterColorCount> kFighterColors = {
     Rgb(0x2F80ED),  // blue (the player)
     Rgb(0xE5484D),  // red
     Rgb(0x3DBB6C),  // green
-    Rgb(0xF2B233),  // amber
+    Rgb(0x9B51E0),  // purple (not gold: gold is god mode and money)
 };
 inline constexpr std::array<glm::vec4, kFighterColorCount> kFighterColorsSafe = {
     Rgb(0x0072B2),  // blue
     Rgb(0xD55E00),  // vermillion
     Rgb(0x56B4E9),  // sky blue
-    Rgb(0xF0E442),  // yellow
+    Rgb(0xF0A8D0),  // light pink (not yellow: it would pass for god mode's gold)
 };
 // The colour of fighter `index` (wraps round past four; negative reads as 0).
 glm::vec4 FighterColor(int index, bool colorBlindSafe);
