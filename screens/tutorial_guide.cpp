@@ -171,8 +171,14 @@ engine::Routine UI_GameTutorialGuide::Guide() {
     }
     if (ActiveScene() == kBattleScene) {
         SetBlockTouch(true);
-        co_await engine::WaitForSeconds(2.f);
+        // Two seconds over the ranking screen, unless the player has left for the lobby.
+        const double until = engine::Time::timeAsDouble() + 2.0;
+        co_await engine::WaitUntil([until] {
+            return engine::Time::timeAsDouble() >= until || ActiveScene() != kBattleScene;
+        });
         SetBlockTouch(false);
+    }
+    if (ActiveScene() == kBattleScene) {
         ShowStep(Step::GotoLobby, true);
         while (!(ActiveScene() == kLobbyScene && GameLobby::Instance()))
             co_await engine::NextFrame();
