@@ -175,8 +175,13 @@ glm::vec3 AIControl::RecoveryGoal() const {
         engine::Collider* c = h.Get();
         if (c && c->gameObject().CompareTag("Ledge")) return c->transform().position();
     }
-    // Up and further out, until a ledge comes into view.
-    return pos + glm::vec3(pos.x < 0.f ? -1.f : 1.f, 1.f, 0.f);
+    // Up toward the nearer edge's top, where its ledge is, until the ledge comes into view.
+    // (Climbing further out only takes it further out of view: such a bot hovered below
+    // the stage for minutes, aiming holding it up, and its battle never ended.)
+    const float mid = (AIGuide::StageLimitLeft + AIGuide::StageLimitRight) * 0.5f;
+    const float edge =
+        pos.x < mid ? AIGuide::StageLimitLeft - kEdgeReach : AIGuide::StageLimitRight + kEdgeReach;
+    return glm::vec3(edge, std::max(AIGuide::SafePosition.y - kSafeAboveTop, pos.y + 1.f), 0.f);
 }
 
 AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>& attack) {
@@ -213,7 +218,10 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
             if (isBellowStage())
                 pass = true;
             else if (!isOnStage())
-                pass = Range(0.f, 1.f) < 0.3f;
+                // Beside the stage and under a ledge, the ledge is the way up: the safe point
+                // lies through the stage's side, and a bot bouncing off it below the ledge
+                // can hover there for ever (aiming holds it in the air).
+                pass = c->transform().position().y > pos.y || Range(0.f, 1.f) < 0.3f;
         } else if (o.CompareTag("Platform")) {
             pass = Range(0.f, 1.f) > 0.5f;
         }
@@ -265,12 +273,16 @@ void AIControl::Dash() {
 engine::Routine AIControl::MoveToPosition(glm::vec3 goal) {
     Player* p = aiPlayer.Get();
     if (!p) co_return;
-    p->StartAiming();  // refused aims waste the cycle: the aim and dash below do nothing
+    p->StartAiming();
     const glm::vec3 d = goal - p->transform().position();
     float a =
         std::min(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / 3.f + Range(0.2f, 0.5f), 1.0f);
     _state = "move aiming...";
     while (a > 0.f) {
+        // An aim refused at the start (the last dash's cooldown, no stamina yet) starts as
+        // soon as the fighter allows: a bot that let the whole aim go by fell that long,
+        // and below the stage it hovered for minutes, its fall and climb in balance.
+        if (Player* q = aiPlayer.Get(); q && !q->IsAiming()) q->StartAiming();
         Aiming(goal);
         a -= engine::Time::deltaTime();
         co_await engine::NextFrame();

@@ -45,8 +45,10 @@ class AIControl : public engine::Component {
     bool isBellowStage() const;
     AIFieldOfView* view() const;
     // Where a bot below the stage heads: out from under the ground, then to a ledge in
-    // view, else up and outward.
+    // view, else up toward the nearer edge's top.
     glm::vec3 RecoveryGoal() const;
+    static constexpr float kEdgeReach = 0.5f;    // beyond the edge: the ledge hangs there
+    static constexpr float kSafeAboveTop = 3.f;  // the safe point's height over the stage top
     // Last thinking delay drawn (seconds before the fighter acts, on the stage).
     float lastThinkingDelay() const { return lastDelay_; }
 

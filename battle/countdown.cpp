@@ -17,12 +17,22 @@
 namespace gameplay {
 namespace {
 const std::string kSteps[] = {"3", "2", "1", "FIGHT!"};
-}
+constexpr float kCardY = -300.f;
+constexpr float kCardScale = 0.8f;
+}  // namespace
 
 Countdown& Countdown::Create(engine::Transform& parent) {
     engine::RectTransform& root =
         hud::Rect(parent, "countdown", {0.5f, 0.5f}, {1000.f, 400.f}, {0.f, 80.f});
     auto& c = root.gameObject().AddComponent<Countdown>();
+    // An ink rim all round under the shadowed digits: they read over a white floor too.
+    constexpr float kRim = 5.f;
+    const glm::vec2 rims[] = {{kRim, kRim}, {-kRim, kRim}, {kRim, -kRim}, {-kRim, -kRim}};
+    for (size_t i = 0; i < c.rim_.size(); ++i) {
+        engine::UiText& r = hud::Label(root.transform(), "", 260.f, true, palette::kInk);
+        r.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(rims[i]);
+        c.rim_[i] = &r;
+    }
     c.text_ = &hud::ShadowLabel(root.transform(), "", 260.f, palette::kPaper, 12.f);
     return c;
 }
@@ -49,6 +59,12 @@ void Countdown::Update() {
     text->fontSize = step == 3 ? 220.f : 260.f;
     text->color = step == 3 ? palette::kGold : palette::kPaper;
     text->color.a = step < 3 ? std::clamp((1.f - u) / 0.25f, 0.f, 1.f) : 1.f;
+    for (auto& h : rim_)
+        if (engine::UiText* r = h.Get()) {
+            if (r->text != text->text) r->text = text->text;
+            r->fontSize = text->fontSize;
+            r->color.a = text->color.a;
+        }
     if (t_ >= kLength) OnCountdownEnded();
 }
 
@@ -60,7 +76,9 @@ void Countdown::OnCountdownEnded() {
 
 VSScreen& VSScreen::Create(engine::Transform& parent) {
     engine::RectTransform& root =
-        hud::Rect(parent, "vs screen", {0.5f, 0.5f}, {960.f, 360.f}, {0.f, 0.f});
+        hud::Rect(parent, "vs screen", {0.5f, 0.5f}, {960.f, 360.f}, {0.f, kCardY});
+    // Below the countdown's digits, which share the intro with it.
+    root.transform().SetLocalScale(glm::vec3(kCardScale, kCardScale, 1.f));
     hud::Slab(root.gameObject(), palette::kDarkPanel.fill, 28.f).raycastTarget = false;
     auto& vs = root.gameObject().AddComponent<VSScreen>();
     auto side = [&](float x, engine::Handle<engine::GameObject>& pic,

@@ -5,6 +5,7 @@
 //   0 .. 1 .. 2 .. 3         "3", "2", "1", each popping in from 1.6x and fading out
 //   3 .. 4                   "FIGHT!" in gold (Go() at 3), then OnCountdownEnded()
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/core/component.h"
@@ -36,6 +37,7 @@ class Countdown final : public engine::Component {
 
   private:
     engine::Handle<engine::UiText> text_;
+    std::array<engine::Handle<engine::UiText>, 4> rim_;  // ink all round
     float t_ = 0.f;
     bool went_ = false;
 };
@@ -45,6 +47,8 @@ class Countdown final : public engine::Component {
 class VSScreen final : public engine::Component {
   public:
     static VSScreen& Create(engine::Transform& parent);
+    // The points shown: side 1 the player's, side 2 the opponents' (after Start).
+    engine::UiText* bpText(int side) const { return (side == 1 ? bpText1_ : bpText2_).Get(); }
     void Start() override;
 
   private:

@@ -1,6 +1,8 @@
 #include "battle/damage_number.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -14,7 +16,12 @@
 namespace gameplay {
 namespace {
 constexpr glm::vec3 kShadowOffset{0.025f, -0.025f, 0.02f};  // behind, down-right
-}
+constexpr float kRim = 0.012f;                              // the rim, small numbers
+constexpr std::array<glm::vec3, 4> kOutline = {glm::vec3{kRim, kRim, 0.01f},
+                                               {-kRim, kRim, 0.01f},
+                                               {kRim, -kRim, 0.01f},
+                                               {-kRim, -kRim, 0.01f}};
+}  // namespace
 
 UI_DamageNumber& UI_DamageNumber::Create(engine::World& world) {
     engine::GameObject& obj = world.CreateObject("damage number");
@@ -25,6 +32,16 @@ UI_DamageNumber& UI_DamageNumber::Create(engine::World& world) {
     shadow.bold = true;
     shadow.richText = false;
     shadow.color = palette::kInk;
+    // An ink rim all round as well, so a white number reads over a white floor.
+    for (size_t i = 0; i < kOutline.size(); ++i) {
+        engine::GameObject& rim = world.CreateObject("outline", &obj.transform());
+        rim.transform().SetLocalPosition(kOutline[i]);
+        auto& t = rim.AddComponent<engine::WorldText>();
+        t.bold = true;
+        t.richText = false;
+        t.color = palette::kInk;
+        n.outline_[i] = &t;
+    }
     auto& txt = obj.AddComponent<engine::WorldText>();
     txt.bold = true;
     txt.richText = false;
@@ -49,6 +66,18 @@ void UI_DamageNumber::Show(float damage, bool isCritical,
     txt->fontSize = big ? 0.8f : 0.4f;
     shadow->fontSize = txt->fontSize;
     shadow->color = palette::kInk;
+    for (auto& h : outline_)
+        if (engine::WorldText* r = h.Get()) {
+            r->text = txt->text;
+            r->fontSize = txt->fontSize;
+            r->color = palette::kInk;
+            // The rim scales with the number (the offsets are for the small size).
+            const glm::vec3 at = r->transform().localPosition();
+            const float k = big ? 2.f : 1.f;
+            const float len = std::max(std::abs(at.x), 1e-6f);
+            r->transform().SetLocalPosition(
+                {at.x / len * kRim * k, at.y / std::max(std::abs(at.y), 1e-6f) * kRim * k, at.z});
+        }
     duration_ = big ? 1.f : 0.5f;
     startColor_ = txt->color;
     start_ = transform().position();
@@ -68,6 +97,8 @@ void UI_DamageNumber::Update() {
     } else if (t_ < 1.f && txt) {
         txt->color = startColor_ + (glm::vec4(0.f) - startColor_) * t_;
         if (shadow) shadow->color.a = palette::kInk.a * txt->color.a;
+        for (auto& h : outline_)
+            if (engine::WorldText* r = h.Get()) r->color.a = palette::kInk.a * txt->color.a;
     }
     if (t_ >= 1.f) {
         running_ = false;

@@ -8,6 +8,7 @@
 // t runs 0..1 over the duration: rising toward 0.2 above the start while t < 0.5, then
 // fading toward transparent black; at 1 the number goes back to its pool.
 #pragma once
+#include <array>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -42,6 +43,7 @@ class UI_DamageNumber final : public engine::Component {
   private:
     engine::Handle<engine::WorldText> _txt;
     engine::Handle<engine::WorldText> shadow_;
+    std::array<engine::Handle<engine::WorldText>, 4> outline_;  // the ink rim
     std::function<void(UI_DamageNumber&)> _onEnded;
     glm::vec3 start_{0.f};
     glm::vec4 startColor_{1.f};

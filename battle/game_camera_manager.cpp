@@ -85,10 +85,12 @@ engine::Routine CameraShake::Settle(float time) {
 // GameCameraManager -----------------------------------------------------------------------
 
 GameCameraManager::NoiseProfile GameCameraManager::ShakeProfile(bool reducedMotion) {
-    // An ordinary hit's gain moves the view by the hit feel's shake; the rest scale with it.
+    // A critical hit's gain moves the view by the hit feel's critical shake (an ordinary
+    // hit's, at half the gain, by its ordinary one); the rest scale with it.
+    static_assert(kCriticalGain == 2.f * kHitGain);
     const palette::ImpactFeel& feel = palette::Impact(reducedMotion);
-    const float share = feel.shakeAmplitude / palette::Impact(false).shakeAmplitude;
-    return {feel.shakeAmplitude / kHitGain, kFullRollPerGain * share};
+    const float share = feel.shakeCritical / palette::Impact(false).shakeCritical;
+    return {feel.shakeCritical / kCriticalGain, kFullRollPerGain * share};
 }
 
 GameCameraManager& GameCameraManager::Create(engine::World& w) {

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "fighter/player.h"
+#include "presentation/accessibility.h"
 #include "presentation/motion/add_scale_to.h"
 #include "progression/skill_info.h"
 #include "skills/player_skill.h"
@@ -43,7 +44,7 @@ void GamePlayUI::Build() {
 
     engine::RectTransform& lives =
         hud::Rect(top, "LifePanelContainer", {0.5f, 1.f}, {1008.f, UIPlayerLifePanel::kSize.y},
-                  {0.f, -24.f}, {0.5f, 1.f});
+                  {0.f, kLifeRowY}, {0.5f, 1.f});
     auto& row = lives.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 16.f;
     row.childAlignment = engine::TextAnchor::MiddleCenter;
@@ -83,6 +84,34 @@ void GamePlayUI::Build() {
     skillNameBanner_ = &banner.gameObject();
 
     damage_ = &gameObject().AddComponent<UI_DamageNumberSpawner>();
+
+    // The final blow's white flash over everything on this canvas (built hidden).
+    engine::RectTransform& flash = hud::Fill(top, "final blow flash");
+    flash.SetSizeDelta({4000.f, 4000.f});
+    hud::Slab(flash.gameObject(),
+              glm::vec4(palette::kPaper.r, palette::kPaper.g, palette::kPaper.b, 0.f))
+        .raycastTarget = false;
+    flash.gameObject().SetActive(false);
+    flash_ = &flash.gameObject();
+}
+
+void GamePlayUI::FlashScreen() {
+    const float alpha = palette::Impact(Accessibility::reducedMotion()).screenFlashAlpha;
+    engine::GameObject* f = flash_.Get();
+    if (!f || alpha <= 0.f) return;
+    flashLeft_ = kFlashSeconds;
+    f->SetActive(true);
+    TickFlash(0.f);
+}
+
+void GamePlayUI::TickFlash(float realDt) {
+    engine::GameObject* f = flash_.Get();
+    if (!f || flashLeft_ <= 0.f) return;
+    flashLeft_ -= realDt;
+    auto* img = f->GetComponent<engine::UiImage>();
+    const float alpha = palette::Impact(false).screenFlashAlpha;
+    if (img) img->color.a = alpha * std::clamp(flashLeft_ / kFlashSeconds, 0.f, 1.f);
+    if (flashLeft_ <= 0.f) f->SetActive(false);
 }
 
 void GamePlayUI::Start() {
@@ -109,6 +138,7 @@ void GamePlayUI::OnDestroy() {
 
 void GamePlayUI::Update() {
     FollowBattle();
+    TickFlash(engine::Time::unscaledDeltaTime());  // real time: the blow slows the game
 }
 
 void GamePlayUI::FollowBattle() {
@@ -123,11 +153,26 @@ void GamePlayUI::FollowBattle() {
             status_.emplace_back(
                 PlayerStatusUIController::Create(world(), *p, p->color(), g->displayName(id)));
         }
-    if (g->isIntroStart() && g->setup().hasCountdown && !countdownStarted_) StartCountdown();
+    if (g->isIntroStart() && g->setup().hasCountdown && !countdownStarted_) {
+        StartCountdown();
+        // The versus card under the countdown: the player's points against the field's
+        // (the tutorial's one bot has none to show).
+        if (!g->isTutorial()) ShowVS();
+    }
     if (engine::GameObject* lives = lifePanels_.Get()) {
         const bool want = g->isIntroStart() && !g->isGameOver();
         if (lives->activeSelf() != want) lives->SetActive(want);
+        // On a tall screen the row spans the width: it drops below the pause button.
+        const engine::Canvas* c = canvas();
+        auto* rt = lives->GetComponent<engine::RectTransform>();
+        if (c && rt) {
+            const float y = c->size().x < c->size().y ? kLifeRowTallY : kLifeRowY;
+            if (rt->anchoredPosition().y != y) rt->SetAnchoredPosition({0.f, y});
+        }
     }
+    const bool slow = g->slowMotionRunning();
+    if (slow && !slowWasRunning_) FlashScreen();
+    slowWasRunning_ = slow;
     const bool retry = g->retryScreenOpen();
     if (retry && !retryWasOpen_) ShowRetryScreen();
     retryWasOpen_ = retry;
@@ -190,7 +235,9 @@ void GamePlayUI::ShowVS() {
 engine::Routine GamePlayUI::VsRoutine() {
     engine::GameObject* r = root_.Get();
     if (!r) co_return;
-    engine::Handle<engine::GameObject> card = &VSScreen::Create(r->transform()).gameObject();
+    VSScreen& vs = VSScreen::Create(r->transform());
+    vs_ = &vs;
+    engine::Handle<engine::GameObject> card = &vs.gameObject();
     co_await engine::WaitForSeconds(kVsSeconds);
     if (engine::GameObject* c = card.Get()) world().Destroy(*c);
 }
@@ -210,6 +257,10 @@ engine::Routine GamePlayUI::SkillNameRoutine() {
     co_await engine::WaitForSecondsRealtime(kSkillNameSeconds);
     if (engine::GameObject* b = skillNameBanner_.Get()) b->SetActive(false);
     skillNameRoutine_ = 0;
+}
+
+VSScreen* GamePlayUI::vsScreen() const {
+    return vs_.Get();
 }
 
 engine::Canvas* GamePlayUI::canvas() const {
@@ -243,6 +294,9 @@ Countdown* GamePlayUI::countdown() const {
 }
 engine::GameObject* GamePlayUI::retryScreen() const {
     return _retryScreen.Get();
+}
+engine::GameObject* GamePlayUI::finalBlowFlash() const {
+    return flash_.Get();
 }
 engine::GameObject* GamePlayUI::holdAndMove() const {
     return _holdAndMove.Get();

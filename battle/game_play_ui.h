@@ -6,9 +6,10 @@
 //
 // Follows the live battle (GamePlay::Instance) every frame:
 //   fighters made           one PlayerStatusUIController per fighter
-//   intro with countdown    StartCountdown()
+//   intro with countdown    StartCountdown(), and ShowVS() below it (not in the tutorial)
 //   fight start             hold-and-move hint until the first touch
 //   retry screen asked for  ShowRetryScreen()
+//   final blow (slow motion) a white flash over the screen, fading (not with reduced motion)
 //   game over               life panels, bars and skill buttons hidden
 #pragma once
 #include <glm/vec4.hpp>
@@ -34,12 +35,16 @@ class UI_ComboCount;
 class UI_CooldownIcon;
 class UI_DamageNumberSpawner;
 class UI_SkillButton;
+class VSScreen;
 
 class GamePlayUI final : public engine::Component {
   public:
     static constexpr int kSortingOrder = 10;
     static constexpr float kVsSeconds = 1.5f;
     static constexpr float kSkillNameSeconds = 1.2f;
+    static constexpr float kFlashSeconds = 0.3f;    // real time
+    static constexpr float kLifeRowY = -24.f;       // below the top edge
+    static constexpr float kLifeRowTallY = -190.f;  // on a tall screen: under the pause button
 
     static GamePlayUI* Instance() { return instance_.Get(); }
 
@@ -64,8 +69,10 @@ class GamePlayUI final : public engine::Component {
     UI_ComboCount* comboCount() const;
     UI_DamageNumberSpawner* damageNumbers() const;
     Countdown* countdown() const;
+    VSScreen* vsScreen() const;  // while the versus card shows
     engine::GameObject* retryScreen() const;
     engine::GameObject* holdAndMove() const;
+    engine::GameObject* finalBlowFlash() const;  // shown while it fades
     engine::UiText* skillNameText() const;
     PlayerStatusUIController* statusOf(int playerId) const;
 
@@ -80,6 +87,9 @@ class GamePlayUI final : public engine::Component {
     void OnBattleStart();
     void OnGameOver();
     engine::Routine HideHintOnTouch();
+    // A white flash over the screen that fades in kFlashSeconds (none with reduced motion).
+    void FlashScreen();
+    void TickFlash(float realDt);
     engine::Routine VsRoutine();
     engine::Routine SkillNameRoutine();
 
@@ -97,10 +107,14 @@ class GamePlayUI final : public engine::Component {
     engine::Handle<UI_ComboCount> combo_;
     engine::Handle<UI_DamageNumberSpawner> damage_;
     engine::Handle<Countdown> countdown_;
+    engine::Handle<VSScreen> vs_;
     std::vector<engine::Handle<PlayerStatusUIController>> status_;
     std::vector<int> statusIds_;
     bool countdownStarted_ = false;
     bool retryWasOpen_ = false;
+    bool slowWasRunning_ = false;
+    float flashLeft_ = 0.f;
+    engine::Handle<engine::GameObject> flash_;
     bool subscribed_ = false;
     engine::RoutineId skillNameRoutine_ = 0;
 };

@@ -10,6 +10,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "presentation/motion/add_scale_to.h"
+#include "progression/skill_manager.h"
+#include "progression/stat_manager.h"
 
 namespace gameplay {
 namespace {
@@ -89,6 +91,9 @@ void GameUI::Update() {
     if (g->summaryOpen() && !summarySeen_) {
         summarySeen_ = true;
         ShowRankingScreen();
+        // A player who has not passed both tutorials is led from here to the lobby.
+        if (!(SkillManager::tutorialPassed() && StatManager::tutorialPassed()))
+            ShowGameTutorialGuide();
     }
 }
 

@@ -27,6 +27,7 @@ constexpr float kBarHeight = 22.f;
 constexpr float kStaminaHeight = 10.f;
 constexpr float kAvatar = 96.f;
 constexpr float kMarker = 44.f;
+constexpr float kNamePlateAlpha = 0.7f;
 
 engine::UiImage& Fill(engine::Transform& parent, const char* name, glm::vec2 size, glm::vec2 pos,
                       float radius) {
@@ -65,6 +66,12 @@ UI_PlayerHPBar& UI_PlayerHPBar::Create(engine::Transform& parent) {
 
     engine::RectTransform& name = hud::Rect(root.transform(), "name", {0.5f, 0.f},
                                             {kSize.x + 120.f, 40.f}, {0.f, 50.f}, {0.5f, 0.f});
+    // A dark plate behind the name, so it reads over a white floor or a pale sky alike.
+    engine::RectTransform& plate =
+        hud::Rect(name.transform(), "plate", {0.5f, 0.5f}, {kSize.x, 40.f});
+    hud::Slab(plate.gameObject(), palette::Rgb(0x1B1F2A, kNamePlateAlpha), 14.f).raycastTarget =
+        false;
+    bar.namePlate_ = &plate;
     bar._nameText =
         &hud::ShadowLabel(name.transform(), "", palette::kSmallSize, palette::kPaper, 3.f);
 
@@ -98,6 +105,12 @@ void UI_PlayerHPBar::SetPlayer(Player& player, const std::string& playerName) {
     if (auto* t = _nameText.Get()) {
         t->text = playerName;
         SetShowName(true);
+        // Sized to the name (a bold capital is about 0.7 em wide without a text system).
+        float w = t->preferredWidth();
+        if (w <= 0.f) w = 0.7f * t->fontSize * static_cast<float>(playerName.size());
+        if (engine::RectTransform* plate = namePlate_.Get()) plate->SetSizeDelta({w + 24.f, 40.f});
+        if (engine::RectTransform* plate = namePlate_.Get())
+            plate->gameObject().SetActive(!playerName.empty());
     }
     _stmBlockSize = player.m_MaxDashCount > 0.f ? 1.f / player.m_MaxDashCount : 1.f;
     // Thin gaps between the stamina blocks.

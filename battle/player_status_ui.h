@@ -71,6 +71,7 @@ class UI_PlayerHPBar final : public engine::Component {
     engine::Handle<engine::UiImage> _avatar;
     engine::Handle<engine::UiImage> avatarPicture_;
     engine::Handle<engine::UiText> _nameText;
+    engine::Handle<engine::RectTransform> namePlate_;
     float _stmBlockSize = 1.f / 3.f;
     bool _isShowHpBar = true;
     bool _isShowOffScreenMark = true;

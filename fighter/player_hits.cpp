@@ -17,6 +17,7 @@
 #include "fighter/player_skill_link.h"
 #include "fighter/player_state.h"
 #include "fighter/player_utils.h"
+#include "presentation/palette.h"
 
 namespace gameplay {
 
@@ -219,7 +220,8 @@ void Player::TickHitStop() {
         return;
     }
     if (IPlayerModel* m = model()) {
-        const float lift = isGround_ ? 0.f : engine::random::Range(-0.25f, 0.25f);
+        const float lift =
+            isGround_ ? 0.f : engine::random::Named(palette::kLookStream).Range(-0.25f, 0.25f);
         m->modelTransform().SetLocalPosition(glm::vec3(hitStopShake_ * hitStopScale_, lift, 0.f));
     }
     hitStopLeft_ -= engine::Time::deltaTime();

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "presentation/palette.h"
 #include "presentation/sounds.h"
 
 namespace gameplay {
@@ -103,7 +104,8 @@ void AudioManager::PlayRandomBGM() {
     if (!_bgmOn || bgmList.empty()) return;
     engine::AudioSource* music = bgm();
     if (!music) return;
-    const auto& track = bgmList[engine::random::Range(0, static_cast<int>(bgmList.size()))];
+    const auto& track = bgmList[engine::random::Named(palette::kLookStream)
+                                    .Range(0, static_cast<int>(bgmList.size()))];
     if (!track) return;
     music->Stop();
     music->clip = track;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "presentation/palette.h"
 
 namespace gameplay {
 
@@ -10,10 +11,11 @@ void AudioRandomContainer::Play() {
     if (!_source) _source = gameObject().GetComponent<engine::AudioSource>();
     engine::AudioSource* source = _source.Get();
     if (!source) return;
-    const ClipInfo& pick = clips[engine::random::Range(0, static_cast<int>(clips.size()))];
+    engine::random::Stream& random = engine::random::Named(palette::kLookStream);
+    const ClipInfo& pick = clips[random.Range(0, static_cast<int>(clips.size()))];
     source->volume = pick.volume;
-    if (randomVolume) source->volume *= engine::random::Range(volumeMin, volumeMax);
-    source->pitch = randomPitch ? engine::random::Range(pitchMin, pitchMax) : 1.f;
+    if (randomVolume) source->volume *= random.Range(volumeMin, volumeMax);
+    source->pitch = randomPitch ? random.Range(pitchMin, pitchMax) : 1.f;
     if (pick.clip) source->PlayOneShot(pick.clip);
 }
 

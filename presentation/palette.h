@@ -9,6 +9,11 @@
 
 namespace gameplay::palette {
 
+// Random draws of looks and sounds (attack clip picks, model shakes, pitches) come from
+// this named stream (engine::random::Named), never from the fight's default stream: a
+// visual change must not change who wins.
+inline constexpr std::string_view kLookStream = "look";
+
 constexpr glm::vec4 Rgb(int hex, float alpha = 1.f) {
     return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f, alpha};
 }
@@ -69,13 +74,13 @@ inline constexpr std::array<glm::vec4, kFighterColorCount> kFighterColors = {
     Rgb(0x2F80ED),  // blue (the player)
     Rgb(0xE5484D),  // red
     Rgb(0x3DBB6C),  // green
-    Rgb(0xF2B233),  // amber
+    Rgb(0x9B51E0),  // purple (not gold: gold is god mode and money)
 };
 inline constexpr std::array<glm::vec4, kFighterColorCount> kFighterColorsSafe = {
     Rgb(0x0072B2),  // blue
     Rgb(0xD55E00),  // vermillion
     Rgb(0x56B4E9),  // sky blue
-    Rgb(0xF0E442),  // yellow
+    Rgb(0xF0A8D0),  // light pink (not yellow: it would pass for god mode's gold)
 };
 // The colour of fighter `index` (wraps round past four; negative reads as 0).
 glm::vec4 FighterColor(int index, bool colorBlindSafe);
@@ -97,9 +102,13 @@ struct ImpactFeel {
     float shakeSeconds;
     float screenFlashAlpha;  // full-screen white on a final blow; 0 = none
 };
-inline constexpr ImpactFeel kImpact{kPaper, 0.08f, 0.85f, 0.12f, 0.3f, 0.18f, 0.35f};
+// The camera's shake gains are 2 for an ordinary hit and 4 for a critical one, so the
+// critical shake is always twice the ordinary one.
+inline constexpr ImpactFeel kImpact{kPaper, 0.08f, 0.85f, 0.15f, 0.3f, 0.18f, 0.35f};
 // Reduced motion: a quarter of the shake, a softer and shorter flash, no screen flash.
-inline constexpr ImpactFeel kImpactReduced{kPaper, 0.05f, 0.4f, 0.03f, 0.075f, 0.12f, 0.f};
+inline constexpr ImpactFeel kImpactReduced{kPaper, 0.05f, 0.4f, 0.0375f, 0.075f, 0.12f, 0.f};
+static_assert(kImpact.shakeCritical == 2.f * kImpact.shakeAmplitude &&
+              kImpactReduced.shakeCritical == 2.f * kImpactReduced.shakeAmplitude);
 constexpr const ImpactFeel& Impact(bool reducedMotion) {
     return reducedMotion ? kImpactReduced : kImpact;
 }

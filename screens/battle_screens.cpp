@@ -10,6 +10,8 @@
 #include "screens/ranking_screen.h"
 #include "screens/retry_screen.h"
 #include "screens/reward_popup.h"
+#include "screens/skill_tutorial_screen.h"
+#include "screens/tutorial_guide.h"
 #include "screens/wait_for_opponents.h"
 
 namespace gameplay {
@@ -24,6 +26,15 @@ void InstallBattleScreens(engine::World& world) {
         };
         ui->pf_rankingScreen = [](engine::World& w) -> engine::GameObject& {
             return utils::UI_RankingScreen::Create(w).gameObject();
+        };
+        ui->pf_unlockSkillScreen = [](engine::World& w) -> engine::GameObject& {
+            return UI_SkillTutorialScreen::Create(w).gameObject();
+        };
+        ui->pf_uiGameTutorGuide = [](engine::World& w) -> engine::GameObject& {
+            // It outlives scenes: the one already leading the player is the one.
+            if (UI_GameTutorialGuide* live = UI_GameTutorialGuide::Instance())
+                return live->gameObject();
+            return UI_GameTutorialGuide::Create(w).gameObject();
         };
     }
     if (GamePlayUI* ui = GamePlayUI::Instance()) {

@@ -1,6 +1,7 @@
 // The battle scene's screens from this library: fills the battle screen's templates (god-mode
-// offer, waiting cards, retry screen, ranking screen, victory effect) and adds the reward
-// popup and the in-battle offer. Call after BuildBattleScene.
+// offer, waiting cards, skill tutorial, tutorial guide, retry screen, ranking screen,
+// victory effect) and adds the reward popup and the in-battle offer. Call after
+// BuildBattleScene.
 #pragma once
 
 namespace engine {

@@ -192,11 +192,12 @@ UI_RewardPopupOnBattleEnd& UI_RewardPopupOnBattleEnd::Create(engine::World& worl
         hud::Rect(c, "bonus rows", {0.5f, 0.5f}, {800.f, 120.f}, {0.f, 175.f});
     UI_DisplayBattleBonusCoins::Create(canvas.gameObject(), rows.transform());
 
+    // The wheel sits clear of the bonus rows above it and the multiplied coins below.
     engine::RectTransform& wheelRt =
-        hud::Rect(c, "bonus wheel", {0.5f, 0.5f}, {480.f, 260.f}, {0.f, -100.f}, {0.5f, 0.f});
+        hud::Rect(c, "bonus wheel", {0.5f, 0.5f}, {480.f, 260.f}, {0.f, -130.f}, {0.5f, 0.f});
     popup._bonusWheel = &UI_BonusWheel::Create(wheelRt.gameObject());
 
-    engine::RectTransform& x = hud::Rect(c, "x coins", {0.5f, 0.5f}, {800.f, 80.f}, {0.f, -168.f});
+    engine::RectTransform& x = hud::Rect(c, "x coins", {0.5f, 0.5f}, {800.f, 80.f}, {0.f, -192.f});
     popup._txtXCoins = &hud::Label(x.transform(), "", 60.f, true, palette::kGold);
     screens::UseCoinSprite(*popup._txtXCoins.Get());
     auto& pop = x.gameObject().AddComponent<AddScaleTo>();
@@ -205,7 +206,7 @@ UI_RewardPopupOnBattleEnd& UI_RewardPopupOnBattleEnd::Create(engine::World& worl
 
     engine::Handle<UI_RewardPopupOnBattleEnd> self(&popup);
     hud::Button get = hud::MakeButton(c, "get reward", "Watch ad", palette::kRewardButton,
-                                      {0.5f, 0.5f}, {620.f, 120.f}, {0.f, -282.f});
+                                      {0.5f, 0.5f}, {620.f, 120.f}, {0.f, -298.f});
     get.button->onClick.Subscribe([self] {
         if (auto* p = self.Get()) p->OnGetReward();
     });

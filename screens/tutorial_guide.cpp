@@ -160,8 +160,25 @@ engine::Routine UI_GameTutorialGuide::Guide() {
     HideAll();
     co_await engine::WaitForSeconds(0.1f);
     if (ActiveScene() == kBattleScene) {
-        co_await engine::WaitForSeconds(2.f);
+        // The way to the lobby starts at the ranking screen: a guide that finds a fight
+        // still going (the lobby made it just before a battle) waits for its end, and
+        // leaves the fight its touches meanwhile.
         SetBlockTouch(false);
+        co_await engine::WaitUntil([] {
+            const GamePlay* g = GamePlay::Instance();
+            return ActiveScene() != kBattleScene || !g || g->summaryOpen();
+        });
+    }
+    if (ActiveScene() == kBattleScene) {
+        SetBlockTouch(true);
+        // Two seconds over the ranking screen, unless the player has left for the lobby.
+        const double until = engine::Time::timeAsDouble() + 2.0;
+        co_await engine::WaitUntil([until] {
+            return engine::Time::timeAsDouble() >= until || ActiveScene() != kBattleScene;
+        });
+        SetBlockTouch(false);
+    }
+    if (ActiveScene() == kBattleScene) {
         ShowStep(Step::GotoLobby, true);
         while (!(ActiveScene() == kLobbyScene && GameLobby::Instance()))
             co_await engine::NextFrame();

@@ -7,6 +7,7 @@
 #include "fighter/player_event.h"
 #include "presentation/audio_manager.h"
 #include "presentation/audio_random_container.h"
+#include "presentation/palette.h"
 #include "presentation/sounds.h"
 
 namespace gameplay {
@@ -78,7 +79,7 @@ void GamePlayAudio::Play(const engine::AudioClipPtr& clip, float volume, float p
 void GamePlayAudio::PlayerGrunts(float percentage) {
     AudioManager* m = AudioManager::Instance();
     if (!m || !m->SFXOn()) return;
-    if (!(percentage > engine::random::Value())) return;
+    if (!(percentage > engine::random::Named(palette::kLookStream).Value())) return;
     if (!_randomGrunts) _randomGrunts = gameObject().GetComponent<AudioRandomContainer>();
     if (AudioRandomContainer* g = _randomGrunts.Get()) g->Play();
 }
@@ -90,9 +91,11 @@ void GamePlayAudio::OnDashStart() {
 
 void GamePlayAudio::OnAttackHit(float /*dmg*/, bool critical) {
     if (critical)
-        Play(PlayerAttackHit, volume_PlayerAttackHit * 1.1f, engine::random::Range(1.2f, 1.5f));
+        Play(PlayerAttackHit, volume_PlayerAttackHit * 1.1f,
+             engine::random::Named(palette::kLookStream).Range(1.2f, 1.5f));
     else
-        Play(PlayerAttackHit, volume_PlayerAttackHit, engine::random::Range(0.75f, 1.1f));
+        Play(PlayerAttackHit, volume_PlayerAttackHit,
+             engine::random::Named(palette::kLookStream).Range(0.75f, 1.1f));
 }
 
 void GamePlayAudio::OnAttackCrash() {
@@ -109,7 +112,8 @@ engine::Routine GamePlayAudio::ClashBlock() {
 
 void GamePlayAudio::OnKnocked(float knockedTime) {
     if (knockedTime > kKnockedSoundMin)
-        Play(PlayerKnocked, volume_PlayerKnocked, engine::random::Range(0.8f, 1.25f));
+        Play(PlayerKnocked, volume_PlayerKnocked,
+             engine::random::Named(palette::kLookStream).Range(0.8f, 1.25f));
 }
 
 }  // namespace gameplay

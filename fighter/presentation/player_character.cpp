@@ -20,7 +20,11 @@ namespace gameplay {
 
 namespace {
 constexpr float kDefaultShake = 0.1f;  // a camera at z = -20
+
+engine::random::Stream& LookRandom() {
+    return engine::random::Named(palette::kLookStream);
 }
+}  // namespace
 
 PlayerCharacter::PlayerCharacter()
     : anim_Idle(engine::Animator::StringToHash("Idle")),
@@ -101,7 +105,7 @@ void PlayerCharacter::SetAnimationSpeed(float speed) {
 void PlayerCharacter::PlayAttack() {
     engine::Animator* a = animator();
     if (!a || attackAnimations.empty()) return;
-    const int pick = engine::random::Range(0, static_cast<int>(attackAnimations.size()));
+    const int pick = LookRandom().Range(0, static_cast<int>(attackAnimations.size()));
     if (animatorOverride) animatorOverride->Set("player_attack", attackAnimations[pick]);
     a->Play("Attack", 0.f);
 }
@@ -262,9 +266,8 @@ engine::Routine PlayerCharacter::AimShake() {
         Player* p = player.Get();
         if (!p || !p->IsAiming()) co_return;
         if (p->IsAttackable()) {
-            const float y = p->IsGround() ? 0.f : engine::random::Range(-s, s);
-            transform().SetLocalPosition(
-                {engine::random::Range(-s, s), y, engine::random::Range(-s, s)});
+            const float y = p->IsGround() ? 0.f : LookRandom().Range(-s, s);
+            transform().SetLocalPosition({LookRandom().Range(-s, s), y, LookRandom().Range(-s, s)});
         }
         co_await engine::NextFrame();
     }

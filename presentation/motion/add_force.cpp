@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
+#include "presentation/palette.h"
 
 namespace gameplay {
 
@@ -24,7 +25,8 @@ engine::Routine AddForce::Throw() {
     const glm::quat turn = transform().rotation();
     const glm::vec3 push = relative ? turn * moveForce : moveForce;
     body->AddForce(push, engine::ForceMode::VelocityChange);
-    const float k = randomRotateForce ? engine::random::Range(-3.f, 3.f) : 1.f;
+    const float k =
+        randomRotateForce ? engine::random::Named(palette::kLookStream).Range(-3.f, 3.f) : 1.f;
     body->SetAngularVelocity(body->angularVelocity() + turn * (rotateForce * k));
 }
 

@@ -2,14 +2,19 @@
 // attack aims, recovery from below the stage, and pausing while knocked out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ai/ai_control.h"
 #include "ai/ai_guide.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "fighter/player_god_mode.h"
+#include "progression/rank_manager.h"
+#include "progression/skill_manager.h"
 #include "tests/battle/battle_support.h"
 #include "tests/support/log_capture.h"
 
@@ -89,12 +94,86 @@ TEST_F(AIControlTest, BelowTheStageTheBotWorksOutFromUnderTheGround) {
     EXPECT_LT(ai.RecoveryGoal().x, left) << "out past the nearer (left) edge";
     bot.transform().SetPosition({right - 1.f, gameplay::AIGuide::StageBottom - 3.f, 0.f});
     EXPECT_GT(ai.RecoveryGoal().x, right);
-    // Beside the stage, far below any ledge: up and further out.
-    const glm::vec3 at(left - 3.f, gameplay::AIGuide::StageBottom - 9.f, 0.f);
-    bot.transform().SetPosition(at);
-    const glm::vec3 goal = ai.RecoveryGoal();
-    EXPECT_FLOAT_EQ(goal.x, at.x - 1.f);
-    EXPECT_FLOAT_EQ(goal.y, at.y + 1.f);
+    // Beside the stage, far below any ledge: up toward the nearer edge, where its ledge is
+    // (not further out, where the ledge never comes into view).
+    for (const float side : {-1.f, 1.f}) {
+        const float edge = side < 0.f ? left : right;
+        const glm::vec3 at(edge + side * 3.f, gameplay::AIGuide::StageBottom - 9.f, 0.f);
+        bot.transform().SetPosition(at);
+        const glm::vec3 goal = ai.RecoveryGoal();
+        EXPECT_GT(goal.y, at.y + 1.f) << side;
+        EXPECT_LT(std::abs(goal.x - edge), std::abs(at.x - edge)) << side;
+        EXPECT_GT((goal.x - edge) * side, 0.f) << "beyond the edge, not under the ground";
+    }
+}
+
+// Beside the stage and under its ledge (above the stage's bottom): heading for the safe
+// point would run the bot into the stage's side, over and over, so the ledge in view wins.
+TEST_F(AIControlTest, BesideTheStageUnderALedgeTheBotHeadsForTheLedge) {
+    GamePlay& g = Load(QuickSetup(2, 10));
+    AIControl& ai = Bot(g);
+    engine::GameObject* ledge = world().Find("ledge_right");
+    ASSERT_NE(ledge, nullptr);
+    const glm::vec3 ledgeAt = ledge->transform().position();
+    const glm::vec3 start(gameplay::AIGuide::StageLimitRight + 1.f,
+                          gameplay::AIGuide::StageBottom + 0.5f, 0.f);
+    ASSERT_LT(start.y, ledgeAt.y) << "under the ledge";
+    int plans = 0, toSafePoint = 0;
+    for (int frame = 0; frame < 60 * 40 && plans < 12; ++frame) {
+        Fighter(1).transform().SetPosition(start);
+        Fighter(1).MovePosition(start);
+        const bool wasAiming = ai._state == "move aiming...";
+        eng().Step();
+        if (wasAiming || ai._state != "move aiming...") continue;
+        ++plans;
+        const glm::vec3 aim = ai._tgPosition;
+        const glm::vec3 safe = gameplay::AIGuide::SafePosition;
+        // The safe point is drawn within 2 units of SafePosition, the ledge is beside it.
+        if (std::abs(aim.x - safe.x) < 2.f + 3.f * ai.m_responseTime &&
+            std::abs(aim.y - safe.y) < 2.f + 3.f * ai.m_responseTime)
+            ++toSafePoint;
+    }
+    EXPECT_GE(plans, 8);
+    EXPECT_EQ(toSafePoint, 0);
+}
+
+// A bot left below the stage's edge, its opponent out of reach on the far side: it climbs
+// back or falls out, but never hangs there (an aim refused at the start of a move, by the
+// last dash's cooldown, used to be given up, and the bot fell all that aim long; its climb
+// and fall balanced and a league-10 battle ran for ten minutes without an end).
+TEST_F(AIControlTest, ABotBelowTheStageEdgeClimbsBackOrFallsNeverHangsThere) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        engine::EngineConfig config;
+        config.seed = seed;
+        StartEngine(config);
+        gameplay::PlayerGodMode::available = -1;
+        gameplay::RankManager::SetYouLeague(10);  // the bots' league skills
+        gameplay::SkillManager::Load();
+        auto s = QuickSetup(2, 10);
+        s.botInHumanSeat = true;
+        GamePlay& g = Load(s);
+        eng().RunFrames(30);
+        gameplay::Player& bot = Fighter(1);
+        gameplay::Player& seat = Fighter(0);
+        const glm::vec3 below(gameplay::AIGuide::StageLimitRight + 1.8f,
+                              gameplay::AIGuide::StageBottom - 2.f, 0.f);
+        bot.transform().SetPosition(below);
+        bot.MovePosition(below);
+        const glm::vec3 park(gameplay::AIGuide::StageLimitLeft + 1.f,
+                             gameplay::AIGuide::SafePosition.y - 2.5f, 0.f);
+        const float topY = gameplay::AIGuide::SafePosition.y - 3.f;
+        bool settled = false;
+        for (int f = 0; f < 60 * 60 && !settled; ++f) {
+            seat.transform().SetPosition(park);  // far away: nobody comes to knock it off
+            seat.MovePosition(park);
+            eng().Step();
+            const glm::vec3 at = bot.transform().position();
+            settled =
+                bot.IsOut() || (at.y > topY && at.x < gameplay::AIGuide::StageLimitRight + 0.5f);
+        }
+        EXPECT_TRUE(settled) << "seed " << seed << ": still below the stage after a minute";
+        EXPECT_FALSE(g.isGameOver());
+    }
 }
 
 TEST_F(AIControlTest, OutBotWaitsForItsRespawnThenThinksAgain) {

@@ -22,6 +22,7 @@
 #include "progression/rank_manager.h"
 #include "progression/skill_manager.h"
 #include "progression/stat_manager.h"
+#include "screens/skill_tutorial_screen.h"
 #include "services/platform/platform.h"
 #include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
@@ -77,7 +78,13 @@ class BattleGameFlowTest : public testsupport::HeadlessTest {
             for (gameplay::Player* p : g->AllFighters())
                 if (p->playerID() != 0 && !p->IsOut() && p->state().lifes() > 0)
                     p->transform().SetPosition({0.f, -60.f, 0.f});
-            for (int f = 0; f < 132 && g && !g->isGameOver(); ++f) eng().Step();
+            for (int f = 0; f < 132 && g && !g->isGameOver(); ++f) {
+                eng().Step();
+                // The tutorial stops for its skill tutorial until the player taps it away.
+                if (auto* tut = world().FindObjectOfType<gameplay::UI_SkillTutorialScreen>();
+                    tut && tut->armed())
+                    tut->Tap();
+            }
         }
     }
 };

@@ -146,11 +146,14 @@ TEST_F(BattleLookTest, CameraShakeFollowsTheHitFeel) {
     const struct {
         bool reduced;
         float hitMetres;
-    } rows[] = {{false, 0.12f}, {true, 0.03f}};
+        float criticalMetres;
+    } rows[] = {{false, 0.15f, 0.3f}, {true, 0.0375f, 0.075f}};
     for (const auto& row : rows) {
-        // An ordinary hit shakes with gain 2.
+        // An ordinary hit shakes with gain 2, a critical one with gain 4.
         EXPECT_NEAR(2.f * GameCameraManager::ShakeProfile(row.reduced).metresPerGain, row.hitMetres,
                     1e-5f);
+        EXPECT_NEAR(4.f * GameCameraManager::ShakeProfile(row.reduced).metresPerGain,
+                    row.criticalMetres, 1e-5f);
         gameplay::Accessibility::SetReducedMotion(row.reduced);
         Load(battle_test::QuickSetup(2, 1), false);
         GameCameraManager* cam = GameCameraManager::Instance();

@@ -2,9 +2,11 @@
 // the accessibility switches stored with the settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/storage/preference_store.h"
+#include "fighter/presentation/player_skin.h"
 #include "game/game_setting.h"
 #include "presentation/audio_manager.h"
 #include "presentation/palette.h"
@@ -16,6 +18,19 @@ namespace {
 namespace palette = gameplay::palette;
 namespace stagelook = gameplay::stagelook;
 using gameplay::GameSetting;
+
+// A god-mode fighter wears gold all over: no team colour, in either set, may pass for it.
+TEST(PaletteTest, NoTeamColourPassesForGodModeGold) {
+    const glm::vec4 god = gameplay::PlayerSkin::DefaultMaterial()->color;
+    for (const bool safe : {false, true})
+        for (int i = 0; i < gameplay::palette::kFighterColorCount; ++i) {
+            const glm::vec4 c = gameplay::palette::FighterColor(i, safe);
+            const float d =
+                std::sqrt((c.r - god.r) * (c.r - god.r) + (c.g - god.g) * (c.g - god.g) +
+                          (c.b - god.b) * (c.b - god.b));
+            EXPECT_GT(d, 0.3f) << "team " << i << (safe ? " (safe set)" : "");
+        }
+}
 
 TEST(PaletteTest, FighterColoursWrapAndBothSetsAreFourDistinctColours) {
     for (bool safe : {false, true}) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "battle/battle_scene.h"
 #include "battle/game_play.h"
 #include "battle/game_play_ui.h"
 #include "battle/player_status_ui.h"
@@ -25,8 +26,10 @@
 #include "fighter/player_god_mode.h"
 #include "game/game_manager.h"
 #include "presentation/palette.h"
+#include "screens/battle_screens.h"
 #include "screens/ranking_screen.h"
 #include "screens/reward_popup.h"
+#include "screens/skill_tutorial_screen.h"
 #include "services/platform/platform.h"
 #include "tests/support/game_flow.h"
 #include "tests/support/headless.h"
@@ -149,6 +152,35 @@ TEST_P(BattleScreensWindowTest, RankedBattleToTheRankingScreen) {
     const engine::Image rank = Shot("ranking");
     EXPECT_GT(CountNear(rank, gameplay::palette::kPositive, 30), 200) << "the player's green bar";
     EXPECT_GT(CountNear(rank, gameplay::palette::kAccent, 30), 200) << "the other places";
+}
+
+// The battle screen over the palest and the darkest stages, and the skill tutorial.
+TEST_P(BattleScreensWindowTest, HudReadsOverEveryLeagueAndTheSkillTutorialFits) {
+    for (const int league : {5, 10}) {
+        gameplay::BattleSetup setup;
+        setup.league = league;
+        setup.totalPlayers = 4;
+        setup.hasWaitForOpps = false;
+        setup.hasCountdown = false;
+        engine_->scenes().Register(2, "GamePlay", [setup](engine::World& w) {
+            gameplay::BuildBattleScene(w, setup);
+            gameplay::InstallBattleScreens(w);
+        });
+        ASSERT_TRUE(engine_->scenes().LoadScene(2));
+        ASSERT_TRUE(
+            RunUntil([] { return GamePlay::Instance() && GamePlay::Instance()->isPlay(); }, 20));
+        RunFor(0.6);
+        GamePlay& g = *GamePlay::Instance();
+        for (gameplay::Player* p : g.AllFighters())
+            if (p->playerID() > 0)
+                p->GotDamage({1.f, 0.f, 0.f}, 12.f * p->playerID(), 1.f, p->playerID() == 1);
+        RunFor(0.1);
+        Shot("hud_league" + std::to_string(league));
+    }
+    gameplay::UI_SkillTutorialScreen::Create(world());
+    RunFor(0.3);
+    const engine::Image tut = Shot("skill_tutorial");
+    EXPECT_GT(CountNear(tut, gameplay::palette::kGold, 30), 200) << "the title and the rings";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BattleScreensWindowTest,
