@@ -196,12 +196,20 @@ engine::ImagePtr RoundedSprite(int w, int h, int r) {
     auto& slot = Cache().rounded[{w, h, r}];
     if (slot) return slot;
     slot = Blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            SetAlpha(*slot, x, y,
-                     r > 0 ? RoundedCoverage(x + 0.5f, y + 0.5f, static_cast<float>(w),
-                                             static_cast<float>(h), static_cast<float>(r))
-                           : 1.f);
+    // Only the four r x r corners are not solid: big panels stay cheap to make.
+    const auto corner = [&](int x0, int y0) {
+        for (int y = y0; y < y0 + r; ++y)
+            for (int x = x0; x < x0 + r; ++x)
+                SetAlpha(*slot, x, y,
+                         RoundedCoverage(x + 0.5f, y + 0.5f, static_cast<float>(w),
+                                         static_cast<float>(h), static_cast<float>(r)));
+    };
+    if (r > 0) {
+        corner(0, 0);
+        corner(w - r, 0);
+        corner(0, h - r);
+        corner(w - r, h - r);
+    }
     return slot;
 }
 

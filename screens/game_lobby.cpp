@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -39,6 +40,7 @@
 #include "screens/league_display.h"
 #include "screens/lobby_kit.h"
 #include "screens/lobby_screens.h"
+#include "screens/login_bonus.h"
 #include "screens/setting_screen_view.h"
 #include "skills/player_skill.h"
 #include "stage/stage_ground.h"
@@ -55,6 +57,11 @@ constexpr float kZoomHalfView = 2.6f;    // metres either side in the stats view
 constexpr float kCameraHeight = 2.3f;    // metres
 constexpr float kCameraFollow = 5.f;     // 1/s: how quickly the view settles
 constexpr float kTryButtonSize = 170.f;  // canvas units
+
+// Lobby visits since the launch: the first one greets the player with the login bonus.
+struct LobbyVisits {
+    int count = 0;
+};
 
 bool IsTutorial() {
     return !(SkillManager::tutorialPassed() && StatManager::tutorialPassed());
@@ -229,6 +236,14 @@ void GameLobby::Start() {
     engine::log::Info("lobby start " + std::string(IsTutorial() ? "Lobby (tutorial)" : "Lobby") +
                       " scene " + scenes.activeSceneName());
     if (Player* p = _player.Get()) SetPlayer(*p, 0);
+    // The login bonus belongs to the launch; later visits the same day get the coin gift
+    // while the daily reward is still there (no advert was ready, or the player went
+    // straight to a battle).
+    coinGift_ = engine::PerRun<LobbyVisits>::Get().count++ > 0;
+    if (coinGift_) {
+        if (engine::GameObject* d = _dailyRewardPopup.Get()) d->SetActive(false);
+        _dailyRewardPopup.Reset();
+    }
     if (IsTutorial()) {
         ShowTutorialGuide(world());
         if (engine::GameObject* d = _dailyRewardPopup.Get()) d->SetActive(false);
@@ -310,7 +325,12 @@ void GameLobby::OnPressSkill() {
 }
 
 void GameLobby::CheckDailyCoinRewards() {
-    if (engine::GameObject* d = _dailyRewardPopup.Get()) {
+    engine::GameObject* d = _dailyRewardPopup.Get();
+    if (coinGift_ && (!d || d->destroyPending())) {
+        d = &UI_DailyRewardsPopup::Create(world()).gameObject();  // it goes once claimed
+        _dailyRewardPopup = d;
+    }
+    if (d) {
         d->SetActive(false);
         d->SetActive(true);  // it decides on enabling whether it has anything to offer
     }
