@@ -42,6 +42,7 @@
 #include "screens/lobby_screens.h"
 #include "screens/login_bonus.h"
 #include "screens/setting_screen_view.h"
+#include "screens/ui_controls.h"
 #include "skills/player_skill.h"
 #include "stage/stage_ground.h"
 
@@ -180,6 +181,10 @@ void BuildTryButtons(engine::Transform& canvas, Player& fighter) {
 
 GameLobby& BuildLobbyScene(engine::World& w) {
     BuildStage(w);
+    engine::GameObject& spotObj = w.CreateObject("CharacterDispBox");
+    auto& spot = spotObj.AddComponent<CharacterDispBox>();
+    spot.position = GameLobby::kSpawn;
+    spotObj.transform().SetPosition(spot.position);
     Player& fighter = CreatePlayer(w, {.name = "Player", .position = GameLobby::kSpawn});
     fighter.m_ModelBuilder = PlayerCharacter::Builder();
     fighter.gameObject().AddComponent<PlayerEffect>();
@@ -201,6 +206,7 @@ GameLobby& BuildLobbyScene(engine::World& w) {
     root.SetActive(false);  // wired first; Awake runs once it is whole
     auto& lobby = root.AddComponent<GameLobby>();
     lobby._player = &fighter;
+    lobby._playerSpot = &spot;
     lobby.vcam_playerZoom = &zoom;
     engine::Canvas& canvas = lobbyui::MakeCanvas(w, "lobby_canvas", lobbyui::kLobbyOrder);
     lobby._topPanel = &BuildTopPanel(canvas.transform());
@@ -235,7 +241,10 @@ void GameLobby::Start() {
     const engine::SceneManager& scenes = engine::Engine::Current().scenes();
     engine::log::Info("lobby start " + std::string(IsTutorial() ? "Lobby (tutorial)" : "Lobby") +
                       " scene " + scenes.activeSceneName());
-    if (Player* p = _player.Get()) SetPlayer(*p, 0);
+    if (Player* p = _player.Get()) {
+        SetPlayer(*p, 0);
+        if (CharacterDispBox* spot = _playerSpot.Get()) spot->ShowCharacter(p->gameObject());
+    }
     // The login bonus belongs to the launch; later visits the same day get the coin gift
     // while the daily reward is still there (no advert was ready, or the player went
     // straight to a battle).
@@ -289,7 +298,11 @@ void GameLobby::Update() {
     Player* p = _player.Get();
     if (!p) return;
     const glm::vec3 at = p->transform().position();
-    if (at.y < kOutBelow || std::abs(at.x) > kOutSide) p->MovePosition(kSpawn);
+    if (at.y >= kOutBelow && std::abs(at.x) <= kOutSide) return;
+    if (CharacterDispBox* spot = _playerSpot.Get())
+        spot->ShowCharacter(p->gameObject());
+    else
+        p->MovePosition(kSpawn);
 }
 
 // Buttons ---------------------------------------------------------------------------------

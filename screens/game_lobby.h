@@ -19,6 +19,7 @@ class World;
 
 namespace gameplay {
 
+class CharacterDispBox;
 class Player;
 class PlayerControl;
 class SettingScreenView;
@@ -36,6 +37,7 @@ class GameLobby final : public engine::Component {
     engine::Handle<engine::GameObject> _topPanel, _tabs;
     engine::Handle<engine::GameObject> vcam_playerZoom;  // on while the stats screen is open
     engine::Handle<Player> _player;
+    engine::Handle<CharacterDispBox> _playerSpot;  // where the fighter stands and comes back to
     engine::Handle<engine::GameObject> _statsUpgradeScreen, _skillSetupScreen;
     // The login bonus on the launch's first lobby visit, the coin gift on later ones (both
     // pay the one daily reward).
