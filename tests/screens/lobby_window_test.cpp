@@ -166,7 +166,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     Game().Seconds(0.8);
     Game().Shot(ShotDir(), ShotName("first_stats_free"));
     ASSERT_TRUE(Game().Click("btn_upgrade"));
-    Game().Seconds(1.6);
+    Game().Seconds(2.1);  // the pointer out has settled
     Game().Shot(ShotDir(), ShotName("first_stats_close"));
     ASSERT_TRUE(guide->shown(gameplay::UI_GameTutorialGuide::Step::CloseStatsScreen));
     ASSERT_TRUE(Game().Click("btn_back"));
