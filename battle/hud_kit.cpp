@@ -45,6 +45,8 @@ engine::ImagePtr Blank(int w, int h) {
     auto img = std::make_shared<engine::Image>();
     img->width = w;
     img->height = h;
+    // Drawn near their own size: no mip chain to build on the GPU (costly on software GL).
+    img->mipmaps = false;
     img->pixels.assign(static_cast<size_t>(w) * h * 4, 255);
     return img;
 }

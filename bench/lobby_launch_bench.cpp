@@ -2,9 +2,11 @@
 // boot scene and its designed pauses (0.75 s) to the lobby accepting a click on its ranked
 // button, for a returning player; target 1.5 s. Measured two ways: from the engine's
 // creation (window, OpenGL, fonts, audio) in this process, and from the start of a fresh
-// process (loading the program included) that does one launch and reports. Also the main thread's
-// CPU time of opening each lobby screen (its press and the layout of what opened) once the lobby
-// runs, the first opening included (target under 50 ms each).
+// process (loading the program included) that does one launch and reports. Also the main
+// thread's CPU time of opening each lobby screen (its press, layout and first frame drawn)
+// once the lobby runs; worst_ms is the first opening (target under 50 ms each).
+// Mesa keeps compiled shaders on disk between runs; MESA_SHADER_CACHE_DISABLE=true gives
+// the figures of a first run ever.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -12,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +69,8 @@ std::filesystem::path PrepareFolder() {
     engine::PlayerPrefs::SetInt("playCount", 3);
     gameplay::SkillManager::SetTutorialPassed(true);
     gameplay::StatManager::SetTutorialPassed(true);
+    // Today's daily reward taken: its popup, a second into the lobby, would cover the button.
+    gameplay::DailyRewardManager::GetCoinRewards();
     return dir;
 }
 
@@ -227,9 +232,9 @@ void BM_Window_OpenLobbyScreen(benchmark::State& state) {
         state.SkipWithError("no lobby");
         return;
     }
-    gameplay::DailyRewardManager::GetCoinRewards();  // no daily popup over the screens
     eng.RunFrames(30);
     const int which = static_cast<int>(state.range(0));
+    double worst = 0.0;
     for (auto _ : state) {
         gameplay::GameLobby* lobby = gameplay::GameLobby::Instance();
         timespec t0{}, t1{};
@@ -240,17 +245,19 @@ void BM_Window_OpenLobbyScreen(benchmark::State& state) {
             lobby->OnPressSkill();
         else
             lobby->OnPressFreePlay();
-        engine::UiSystem::Current()->UpdateLayout();  // the opened screen laid out
+        eng.Step();  // laid out and drawn once
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-        state.SetIterationTime(static_cast<double>(t1.tv_sec - t0.tv_sec) +
-                               static_cast<double>(t1.tv_nsec - t0.tv_nsec) * 1e-9);
+        const double s = static_cast<double>(t1.tv_sec - t0.tv_sec) +
+                         static_cast<double>(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+        state.SetIterationTime(s);
+        worst = std::max(worst, s);
         state.PauseTiming();
-        eng.Step();  // drawn once
         for (const char* n : {"LobbyStats", "LobbySkill", "FreePlayLeagueSelection"})
             if (engine::GameObject* o = FindActive(eng.world(), n)) o->SetActive(false);
         eng.RunFrames(15);  // the lobby sees the screen closed
         state.ResumeTiming();
     }
+    state.counters["worst_ms"] = worst * 1e3;  // the first opening, as a rule
     state.SetLabel(which == 0 ? "stats" : which == 1 ? "skills" : "free play");
 }
 BENCHMARK(BM_Window_OpenLobbyScreen)

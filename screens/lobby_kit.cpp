@@ -33,6 +33,8 @@ engine::ImagePtr Paint(int w, int h, glm::vec4 rgb, Coverage cover) {
     auto img = std::make_shared<engine::Image>();
     img->width = w;
     img->height = h;
+    // Drawn near their own size: no mip chain to build on the GPU (costly on software GL).
+    img->mipmaps = false;
     img->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
