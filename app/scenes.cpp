@@ -13,6 +13,7 @@
 #include "screens/battle_screens.h"
 #include "screens/game_lobby.h"
 #include "services/notifications/game_notification.h"
+#include "services/platform/mediation_service.h"
 
 namespace gameplay {
 
@@ -20,6 +21,9 @@ void RegisterGameScenes(engine::Engine& engine, const SceneOptions& options) {
     auto& scenes = engine.scenes();
     scenes.Register(0, "Boot", [options](engine::World& w) {
         w.CreateObject("notification").AddComponent<utils::GameNotification>();
+        // The advert SDK needs a while to come up; started with the scene, it is ready by the
+        // time the boot asks, so the boot's own pauses are all the player waits.
+        sdk::MediationService::Get().Initialize();
         auto& boot = w.CreateObject("boot").AddComponent<vantro::Boot>();
         boot.nextSceneIndex = options.bootNextSceneIndex;
         boot.gameObject().AddComponent<vantro::BootScreen>().boot = &boot;

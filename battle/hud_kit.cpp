@@ -45,6 +45,8 @@ engine::ImagePtr Blank(int w, int h) {
     auto img = std::make_shared<engine::Image>();
     img->width = w;
     img->height = h;
+    // Drawn near their own size: no mip chain to build on the GPU (costly on software GL).
+    img->mipmaps = false;
     img->pixels.assign(static_cast<size_t>(w) * h * 4, 255);
     return img;
 }
@@ -98,8 +100,9 @@ void FitCanvas::LateUpdate() {
         Fit(*c, engine::UiScreenSize());
 }
 
-engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder) {
-    engine::GameObject& obj = engine::CreateUiObject(world, name, nullptr);
+engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
+                           engine::Transform* parent) {
+    engine::GameObject& obj = engine::CreateUiObject(world, name, parent);
     auto& canvas = obj.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
     obj.AddComponent<FitCanvas>();
@@ -126,14 +129,16 @@ engine::RectTransform& Fill(engine::Transform& parent, const std::string& name, 
     return rt;
 }
 
-engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius) {
+engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius, SlabStyle style) {
     auto& img = obj.AddComponent<engine::UiImage>();
     img.color = color;
+    img.raycastTarget = style.catchesClicks;
     if (radius > 0.f) {
         const glm::vec2 size = obj.GetComponent<engine::RectTransform>()->rect().size;
-        img.sprite = RoundedSprite(std::max(1, static_cast<int>(std::lround(size.x))),
-                                   std::max(1, static_cast<int>(std::lround(size.y))),
-                                   static_cast<int>(std::lround(radius)));
+        const auto px = [&](float units, int least) {
+            return std::max(least, static_cast<int>(std::lround(units * style.detail)));
+        };
+        img.sprite = RoundedSprite(px(size.x, 1), px(size.y, 1), px(radius, 1));
     }
     return img;
 }
@@ -166,18 +171,18 @@ engine::UiText& ShadowLabel(engine::Transform& parent, const std::string& text, 
 
 Button MakeButton(engine::Transform& parent, const std::string& name, const std::string& label,
                   const palette::ButtonLook& look, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-                  float labelSize) {
+                  float labelSize, float detail) {
     const float radius = std::min(28.f, size.y * 0.3f);
     engine::RectTransform& root = Rect(parent, name, anchor, size, pos);
     // The lip: the edge colour showing below the face by a tenth of the height.
-    Slab(root.gameObject(), look.edge, radius).raycastTarget = true;
+    Slab(root.gameObject(), look.edge, radius, {.catchesClicks = true, .detail = detail});
     engine::RectTransform& faceRt = Rect(root.transform(), "face", {0.5f, 1.f},
                                          {size.x, size.y * 0.9f}, {0.f, 0.f}, {0.5f, 1.f});
-    engine::UiImage& face = Slab(faceRt.gameObject(), look.face, radius);
-    face.raycastTarget = false;
+    engine::UiImage& face =
+        Slab(faceRt.gameObject(), look.face, radius, {.catchesClicks = false, .detail = detail});
     engine::UiText& text = Label(faceRt.transform(), label, labelSize, true, look.text);
     auto& button = root.gameObject().AddComponent<engine::UiButton>();
-    return {&button, &face, &text};
+    return {&root.gameObject(), &button, &face, &text};
 }
 
 engine::UiImage& Scrim(engine::Transform& parent) {
@@ -196,12 +201,20 @@ engine::ImagePtr RoundedSprite(int w, int h, int r) {
     auto& slot = Cache().rounded[{w, h, r}];
     if (slot) return slot;
     slot = Blank(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            SetAlpha(*slot, x, y,
-                     r > 0 ? RoundedCoverage(x + 0.5f, y + 0.5f, static_cast<float>(w),
-                                             static_cast<float>(h), static_cast<float>(r))
-                           : 1.f);
+    // Only the four r x r corners are not solid: big panels stay cheap to make.
+    const auto corner = [&](int x0, int y0) {
+        for (int y = y0; y < y0 + r; ++y)
+            for (int x = x0; x < x0 + r; ++x)
+                SetAlpha(*slot, x, y,
+                         RoundedCoverage(x + 0.5f, y + 0.5f, static_cast<float>(w),
+                                         static_cast<float>(h), static_cast<float>(r)));
+    };
+    if (r > 0) {
+        corner(0, 0);
+        corner(w - r, 0);
+        corner(0, h - r);
+        corner(w - r, h - r);
+    }
     return slot;
 }
 

@@ -38,16 +38,24 @@ class FitCanvas final : public engine::Component {
     static void Fit(engine::Canvas& canvas, glm::vec2 screen);
 };
 
-// A root canvas (with FitCanvas) at `sortingOrder`.
-engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder);
+// A canvas (with FitCanvas) at `sortingOrder`, a root one unless `parent` is given.
+engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
+                           engine::Transform* parent = nullptr);
 // A UI object under `parent` anchored at `anchor` (both corners), `size`, at `pos`.
 engine::RectTransform& Rect(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
                             glm::vec2 size, glm::vec2 pos = {0.f, 0.f},
                             glm::vec2 pivot = {0.5f, 0.5f});
 // A UI object filling `parent` inside `inset` units.
 engine::RectTransform& Fill(engine::Transform& parent, const std::string& name, float inset = 0.f);
+// How a slab takes the pointer and how finely its rounded picture is painted (pixels per
+// canvas unit; the picture is drawn filtered, so big menu panels may use fewer).
+struct SlabStyle {
+    bool catchesClicks = true;
+    float detail = 1.f;
+};
 // A plain or rounded image on `obj`. A radius of 0 draws a plain rectangle.
-engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius = 0.f);
+engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius = 0.f,
+                      SlabStyle style = {});
 // A text filling `parent` (not a raycast target).
 engine::UiText& Label(engine::Transform& parent, const std::string& text, float size, bool bold,
                       glm::vec4 color, engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
@@ -57,14 +65,17 @@ engine::UiText& ShadowLabel(engine::Transform& parent, const std::string& text, 
                             glm::vec4 color, float shadowOffset = 6.f);
 
 struct Button {
+    engine::GameObject* object = nullptr;
     engine::UiButton* button = nullptr;
     engine::UiImage* face = nullptr;
     engine::UiText* label = nullptr;
 };
-// A rounded slab button with its lower lip, `look` colours, label in bold.
+// A rounded slab button with its lower lip, `look` colours, label in bold. The whole
+// slab takes the press; `detail` is the slabs' picture detail (see SlabStyle).
 Button MakeButton(engine::Transform& parent, const std::string& name, const std::string& label,
                   const palette::ButtonLook& look, glm::vec2 anchor, glm::vec2 size,
-                  glm::vec2 pos = {0.f, 0.f}, float labelSize = palette::kButtonSize);
+                  glm::vec2 pos = {0.f, 0.f}, float labelSize = palette::kButtonSize,
+                  float detail = 1.f);
 // Full-screen scrim behind a popup (catches the pointer).
 engine::UiImage& Scrim(engine::Transform& parent);
 

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -39,7 +40,9 @@
 #include "screens/league_display.h"
 #include "screens/lobby_kit.h"
 #include "screens/lobby_screens.h"
+#include "screens/login_bonus.h"
 #include "screens/setting_screen_view.h"
+#include "screens/ui_controls.h"
 #include "skills/player_skill.h"
 #include "stage/stage_ground.h"
 
@@ -55,6 +58,11 @@ constexpr float kZoomHalfView = 2.6f;    // metres either side in the stats view
 constexpr float kCameraHeight = 2.3f;    // metres
 constexpr float kCameraFollow = 5.f;     // 1/s: how quickly the view settles
 constexpr float kTryButtonSize = 170.f;  // canvas units
+
+// Lobby visits since the launch: the first one greets the player with the login bonus.
+struct LobbyVisits {
+    int count = 0;
+};
 
 bool IsTutorial() {
     return !(SkillManager::tutorialPassed() && StatManager::tutorialPassed());
@@ -173,6 +181,10 @@ void BuildTryButtons(engine::Transform& canvas, Player& fighter) {
 
 GameLobby& BuildLobbyScene(engine::World& w) {
     BuildStage(w);
+    engine::GameObject& spotObj = w.CreateObject("CharacterDispBox");
+    auto& spot = spotObj.AddComponent<CharacterDispBox>();
+    spot.position = GameLobby::kSpawn;
+    spotObj.transform().SetPosition(spot.position);
     Player& fighter = CreatePlayer(w, {.name = "Player", .position = GameLobby::kSpawn});
     fighter.m_ModelBuilder = PlayerCharacter::Builder();
     fighter.gameObject().AddComponent<PlayerEffect>();
@@ -194,6 +206,7 @@ GameLobby& BuildLobbyScene(engine::World& w) {
     root.SetActive(false);  // wired first; Awake runs once it is whole
     auto& lobby = root.AddComponent<GameLobby>();
     lobby._player = &fighter;
+    lobby._playerSpot = &spot;
     lobby.vcam_playerZoom = &zoom;
     engine::Canvas& canvas = lobbyui::MakeCanvas(w, "lobby_canvas", lobbyui::kLobbyOrder);
     lobby._topPanel = &BuildTopPanel(canvas.transform());
@@ -228,7 +241,18 @@ void GameLobby::Start() {
     const engine::SceneManager& scenes = engine::Engine::Current().scenes();
     engine::log::Info("lobby start " + std::string(IsTutorial() ? "Lobby (tutorial)" : "Lobby") +
                       " scene " + scenes.activeSceneName());
-    if (Player* p = _player.Get()) SetPlayer(*p, 0);
+    if (Player* p = _player.Get()) {
+        SetPlayer(*p, 0);
+        if (CharacterDispBox* spot = _playerSpot.Get()) spot->ShowCharacter(p->gameObject());
+    }
+    // The login bonus belongs to the launch; later visits the same day get the coin gift
+    // while the daily reward is still there (no advert was ready, or the player went
+    // straight to a battle).
+    coinGift_ = engine::PerRun<LobbyVisits>::Get().count++ > 0;
+    if (coinGift_) {
+        if (engine::GameObject* d = _dailyRewardPopup.Get()) d->SetActive(false);
+        _dailyRewardPopup.Reset();
+    }
     if (IsTutorial()) {
         ShowTutorialGuide(world());
         if (engine::GameObject* d = _dailyRewardPopup.Get()) d->SetActive(false);
@@ -274,7 +298,11 @@ void GameLobby::Update() {
     Player* p = _player.Get();
     if (!p) return;
     const glm::vec3 at = p->transform().position();
-    if (at.y < kOutBelow || std::abs(at.x) > kOutSide) p->MovePosition(kSpawn);
+    if (at.y >= kOutBelow && std::abs(at.x) <= kOutSide) return;
+    if (CharacterDispBox* spot = _playerSpot.Get())
+        spot->ShowCharacter(p->gameObject());
+    else
+        p->MovePosition(kSpawn);
 }
 
 // Buttons ---------------------------------------------------------------------------------
@@ -310,7 +338,12 @@ void GameLobby::OnPressSkill() {
 }
 
 void GameLobby::CheckDailyCoinRewards() {
-    if (engine::GameObject* d = _dailyRewardPopup.Get()) {
+    engine::GameObject* d = _dailyRewardPopup.Get();
+    if (coinGift_ && (!d || d->destroyPending())) {
+        d = &UI_DailyRewardsPopup::Create(world()).gameObject();  // it goes once claimed
+        _dailyRewardPopup = d;
+    }
+    if (d) {
         d->SetActive(false);
         d->SetActive(true);  // it decides on enabling whether it has anything to offer
     }

@@ -19,6 +19,7 @@ class World;
 
 namespace gameplay {
 
+class CharacterDispBox;
 class Player;
 class PlayerControl;
 class SettingScreenView;
@@ -36,7 +37,10 @@ class GameLobby final : public engine::Component {
     engine::Handle<engine::GameObject> _topPanel, _tabs;
     engine::Handle<engine::GameObject> vcam_playerZoom;  // on while the stats screen is open
     engine::Handle<Player> _player;
+    engine::Handle<CharacterDispBox> _playerSpot;  // where the fighter stands and comes back to
     engine::Handle<engine::GameObject> _statsUpgradeScreen, _skillSetupScreen;
+    // The login bonus on the launch's first lobby visit, the coin gift on later ones (both
+    // pay the one daily reward).
     engine::Handle<engine::GameObject> _dailyRewardPopup;
     engine::Handle<engine::GameObject> _freeplaySelection;
     engine::Handle<PlayerControl> _playerControl;
@@ -55,6 +59,8 @@ class GameLobby final : public engine::Component {
     void UpdatedPlayerStats();
     void UpdatedPlayerSkill();
 
+    // Whether this visit's daily popup is the coin gift (tests).
+    bool offersCoinGift() const { return coinGift_; }
     // The screen being watched, if any (tests).
     engine::GameObject* watchedScreen() const { return watched_.Get(); }
 
@@ -73,6 +79,7 @@ class GameLobby final : public engine::Component {
     static inline engine::Handle<GameLobby> instance_;
     engine::Handle<engine::GameObject> watched_;
     engine::RoutineId watch_ = 0;
+    bool coinGift_ = false;
 };
 
 // Builds the lobby scene: stage, fighter, dummy, camera, the lobby canvas, every lobby

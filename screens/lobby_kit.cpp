@@ -19,10 +19,6 @@
 namespace gameplay::lobbyui {
 namespace {
 
-constexpr float kSpriteDetail = 0.5f;  // sprite pixels per canvas unit (drawn filtered)
-constexpr int kMaxSpriteSide = 1024;   // pixels
-constexpr float kLipShare = 0.1f;      // a button's lower lip, of its height
-
 struct Pictures {
     std::map<std::string, engine::ImagePtr, std::less<>> packaged;
     engine::ImagePtr star, arrow, switchOn, switchOff, sword, shield;
@@ -37,6 +33,8 @@ engine::ImagePtr Paint(int w, int h, glm::vec4 rgb, Coverage cover) {
     auto img = std::make_shared<engine::Image>();
     img->width = w;
     img->height = h;
+    // Drawn near their own size: no mip chain to build on the GPU (costly on software GL).
+    img->mipmaps = false;
     img->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -87,78 +85,25 @@ void AspectPlacement::Apply(bool force) {
     if (p.size.x > 0.f && p.size.y > 0.f) r->SetSizeDelta(p.size);
 }
 
-engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
-                           engine::Transform* parent) {
-    auto& obj = engine::CreateUiObject(world, name, parent);
-    auto& canvas = obj.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = sortingOrder;
-    obj.AddComponent<FitCanvas>();
-    return canvas;
-}
-
 // Layout ---------------------------------------------------------------------------------
 
-engine::RectTransform& Rect(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
-                            glm::vec2 size, glm::vec2 pos, glm::vec2 pivot) {
-    auto& obj = engine::CreateUiObject(parent.gameObject().world(), name, &parent);
-    auto& r = *obj.GetComponent<engine::RectTransform>();
-    r.SetAnchors(anchor, anchor);
-    r.SetPivot(pivot);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(pos);
-    return r;
-}
-
-engine::RectTransform& Fill(engine::Transform& parent, const std::string& name, float inset) {
-    auto& obj = engine::CreateUiObject(parent.gameObject().world(), name, &parent);
-    auto& r = *obj.GetComponent<engine::RectTransform>();
-    r.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    r.SetSizeDelta({-2.f * inset, -2.f * inset});
-    return r;
-}
-
 engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius) {
-    auto& img = obj.AddComponent<engine::UiImage>();
-    img.color = color;
-    img.raycastTarget = false;
-    if (radius > 0.f) {
-        const glm::vec2 size = obj.GetComponent<engine::RectTransform>()->rect().size;
-        const int w = std::max(8, static_cast<int>(size.x * kSpriteDetail));
-        const int h = std::max(8, static_cast<int>(size.y * kSpriteDetail));
-        const int r = std::max(2, static_cast<int>(radius * kSpriteDetail));
-        img.sprite = RoundedSprite(w, h, std::min(r, std::min(w, h) / 2));
-    }
-    return img;
+    return hud::Slab(obj, color, radius, kSlabStyle);
 }
 
 engine::UiText& Label(engine::Transform& parent, const std::string& text, float size, bool bold,
                       glm::vec4 color, engine::TextAnchor align) {
-    auto& r = Fill(parent, "text");
-    auto& t = r.gameObject().AddComponent<engine::UiText>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = bold;
-    t.color = color;
-    t.alignment = align;
-    t.raycastTarget = false;
+    engine::UiText& t = hud::Label(parent, text, size, bold, color, align);
+    t.horizontalOverflow = engine::UiText::HorizontalOverflow::Wrap;
     return t;
 }
 
 Button MakeButton(engine::Transform& parent, const std::string& name, const std::string& label,
                   const palette::ButtonLook& look, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                   float labelSize) {
-    auto& root = Rect(parent, name, anchor, size, pos);
-    auto& lip = Slab(root.gameObject(), look.edge, 28.f);
-    lip.raycastTarget = true;  // the whole slab takes the press
-    auto& faceRect = Fill(root.transform(), "face");
-    faceRect.SetOffsetMin({0.f, size.y * kLipShare});
-    auto& face = Slab(faceRect.gameObject(), look.face, 28.f);
-    Button b;
-    b.object = &root.gameObject();
-    b.face = &face;
-    b.label = &Label(faceRect.transform(), label, labelSize, true, look.text);
-    b.button = &root.gameObject().AddComponent<engine::UiButton>();
-    b.button->targetGraphic = &face;
+    Button b =
+        hud::MakeButton(parent, name, label, look, anchor, size, pos, labelSize, kSlabStyle.detail);
+    b.button->targetGraphic = b.face;
     return b;
 }
 
@@ -167,13 +112,6 @@ void SetLook(const Button& b, const palette::ButtonLook& look) {
     if (b.label) b.label->color = look.text;
     if (b.object)
         if (auto* lip = b.object->GetComponent<engine::UiImage>()) lip->color = look.edge;
-}
-
-engine::UiImage& Scrim(engine::Transform& parent) {
-    auto& r = Fill(parent, "scrim");
-    auto& img = Slab(r.gameObject(), palette::kScrim);
-    img.raycastTarget = true;
-    return img;
 }
 
 engine::RectTransform& Panel(engine::Transform& parent, const std::string& name, glm::vec2 size,

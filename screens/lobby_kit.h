@@ -1,11 +1,9 @@
-// Building blocks of the lobby screens in the look of presentation/palette.h: a canvas that
-// keeps the 1920 x 1080 reference box (1080 x 1920 on a tall screen) whole on any window,
-// rounded slabs, labelled buttons with a lower lip, popup cards on a scrim, and number
-// formatting. Sizes are canvas units of the reference box; builders return transient
-// references.
+// The lobby screens' layer over the battle screens' kit (battle/hud_kit.h): their canvas
+// sort orders, a placement that switches between wide and tall screens, menu slabs that
+// take no clicks, wrapping labels, bordered panels and a few menu pictures.
 //
-// Every lobby screen is laid out for the square 1080 x 1080 middle of that box (or edge
-// bars that stretch), so it fits 16:9, 4:3 and a tall phone alike.
+// Every lobby screen is laid out for the square 1080 x 1080 middle of the reference box
+// (or edge bars that stretch), so it fits 16:9, 4:3 and a tall phone alike.
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -16,17 +14,6 @@
 #include "engine/render/image.h"
 #include "engine/ui/ui_types.h"
 #include "presentation/palette.h"
-
-namespace engine {
-class Canvas;
-class GameObject;
-class RectTransform;
-class Transform;
-class UiButton;
-class UiImage;
-class UiText;
-class World;
-}  // namespace engine
 
 namespace gameplay::lobbyui {
 
@@ -58,35 +45,29 @@ class AspectPlacement final : public engine::Component {
     int shown_ = -1;  // 0 wide, 1 tall
 };
 
-// A root canvas (with FitCanvas) at `sortingOrder`, under `parent` when given.
-engine::Canvas& MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
-                           engine::Transform* parent = nullptr);
-// A UI object under `parent` anchored at `anchor` (both corners), `size`, at `pos`.
-engine::RectTransform& Rect(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
-                            glm::vec2 size, glm::vec2 pos = {0.f, 0.f},
-                            glm::vec2 pivot = {0.5f, 0.5f});
-// A UI object filling `parent` inside `inset` units.
-engine::RectTransform& Fill(engine::Transform& parent, const std::string& name, float inset = 0.f);
+// The battle screens' builders; the lobby's slabs and labels differ as follows.
+using hud::Fill;
+using hud::MakeCanvas;
+using hud::Rect;
+using hud::Scrim;  // full-screen, catches the pointer
+
+// Menu slabs take no clicks unless asked, and their rounded pictures are painted at half
+// detail (the big panels stay light).
+inline constexpr hud::SlabStyle kSlabStyle{.catchesClicks = false, .detail = 0.5f};
 // A plain (radius 0) or rounded image on `obj`; not a raycast target.
 engine::UiImage& Slab(engine::GameObject& obj, glm::vec4 color, float radius = 0.f);
-// A text filling `parent` (not a raycast target).
+// A text filling `parent` that wraps at its width (not a raycast target).
 engine::UiText& Label(engine::Transform& parent, const std::string& text, float size, bool bold,
                       glm::vec4 color, engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 
-struct Button {
-    engine::GameObject* object = nullptr;
-    engine::UiButton* button = nullptr;
-    engine::UiImage* face = nullptr;
-    engine::UiText* label = nullptr;
-};
-// A rounded slab button with its lower lip in `look`'s colours and a bold label.
+using Button = hud::Button;
+// The battle screens' button (the whole slab takes the press) in menu detail, its face
+// tinting while pressed.
 Button MakeButton(engine::Transform& parent, const std::string& name, const std::string& label,
                   const palette::ButtonLook& look, glm::vec2 anchor, glm::vec2 size,
                   glm::vec2 pos = {0.f, 0.f}, float labelSize = palette::kButtonSize);
 // Recolours a button made by MakeButton (face, lip and label).
 void SetLook(const Button& b, const palette::ButtonLook& look);
-// Full-screen scrim behind a popup; it catches the pointer.
-engine::UiImage& Scrim(engine::Transform& parent);
 // A rounded panel with its border, `size`, centred at `pos` in `parent`.
 engine::RectTransform& Panel(engine::Transform& parent, const std::string& name, glm::vec2 size,
                              const palette::PanelLook& look, glm::vec2 pos = {0.f, 0.f});

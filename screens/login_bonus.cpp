@@ -323,12 +323,14 @@ UI_DailyRewardsPopup& UI_DailyRewardsPopup::Create(engine::World& world) {
         lobbyui::MakeButton(card.transform(), "btn_get_rewards", "", palette::kRewardButton,
                             {0.5f, 0.f}, {460.f, 130.f}, {0.f, 230.f}, 44.f);
     gift._txtCoinsMul = x5.label;
+    gift._btnX5 = x5.object;
     x5.button->onClick.Subscribe([self] {
         if (UI_DailyRewardsPopup* g = self.Get()) g->OnGetRewards();
     });
     auto& no =
         lobbyui::Rect(card.transform(), "btn_no_thanks", {0.5f, 0.f}, {460.f, 70.f}, {0.f, 110.f});
     lobbyui::Slab(no.gameObject(), glm::vec4(0.f)).raycastTarget = true;
+    gift._btnNoThanks = &no.gameObject();
     gift._txtCoins =
         &lobbyui::Label(no.transform(), "", palette::kBodySize, false, palette::kMuted);
     no.gameObject().AddComponent<engine::UiButton>().onClick.Subscribe([self] {
@@ -338,6 +340,14 @@ UI_DailyRewardsPopup& UI_DailyRewardsPopup::Create(engine::World& world) {
         lobbyui::Rect(card.transform(), "txt_note", {0.5f, 0.f}, {780.f, 44.f}, {0.f, 50.f});
     gift._txtNote =
         &lobbyui::Label(note.transform(), "", palette::kSmallSize, true, palette::kDanger);
+    lobbyui::Button close =
+        lobbyui::MakeButton(card.transform(), "btn_close", "CLOSE", palette::kCloseButton,
+                            {0.5f, 0.f}, {320.f, 90.f}, {0.f, 110.f}, 40.f);
+    close.button->onClick.Subscribe([self] {
+        if (UI_DailyRewardsPopup* g = self.Get()) g->OnClose();
+    });
+    close.object->SetActive(false);
+    gift._btnClose = close.object;
     return gift;
 }
 
@@ -367,9 +377,24 @@ void UI_DailyRewardsPopup::OnGetRewards() {
     if (_claimed) return;
     engine::Handle<UI_DailyRewardsPopup> self(this);
     _claimed = CoinManager::GetRewardCoins(5 * baseCoins, [self] {
-        if (UI_DailyRewardsPopup* g = self.Get()) g->OnGetReward();
+        if (UI_DailyRewardsPopup* g = self.Get())
+            g->OnGetReward();
+        else
+            DailyRewardManager::GetCoinRewards();  // paid after the player left: still today's
     });
-    if (_claimed) vantro::analytics::AnalyticsEventManager::ClaimDailyRewards();
+    if (!_claimed) {
+        if (engine::UiText* t = _txtNote.Get()) t->text = "No video ready yet: try again soon";
+        return;
+    }
+    vantro::analytics::AnalyticsEventManager::ClaimDailyRewards();
+    // The buttons no longer pay; if the video never plays, this is the way out.
+    for (engine::GameObject* b : {_btnX5.Get(), _btnNoThanks.Get()})
+        if (b) b->SetActive(false);
+    if (engine::GameObject* c = _btnClose.Get()) c->SetActive(true);
+}
+
+void UI_DailyRewardsPopup::OnClose() {
+    world().Destroy(gameObject());
 }
 
 void UI_DailyRewardsPopup::OnNoThanks() {

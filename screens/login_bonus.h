@@ -51,6 +51,9 @@ class UI_DailyRewardsPopup final : public engine::Component {
   public:
     engine::Handle<engine::GameObject> _panel;
     engine::Handle<engine::UiText> _txtCoinsMul, _txtCoins, _txtNote;
+    // Shown once an advert was asked for: the way out when it never completes.
+    engine::Handle<engine::GameObject> _btnClose;
+    engine::Handle<engine::GameObject> _btnX5, _btnNoThanks;
     bool _claimed = false;
     int baseCoins = 500;
     int coinsAmount() const { return baseCoins; }
@@ -60,6 +63,8 @@ class UI_DailyRewardsPopup final : public engine::Component {
     void OnGetRewards();
     void OnNoThanks();
     void OnGetReward();
+    // Leaves without paying; the day stays unclaimed unless the advert completes later.
+    void OnClose();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -34,13 +34,23 @@ struct StepLook {
     const char* name;
     const char* target;  // the control it points at ("" = its own place)
     const char* caption;
+    bool captionOverCard = false;  // above the control's card, which it would hide
 };
 constexpr StepLook kSteps[] = {
     {"go_lobby", "", "Well fought! Now to the lobby"},
     {"go_stats", "btn_stats", "Make your fighter stronger"},
-    {"close_stats", "btn_back", "Done? Back to the lobby"},
+    {"close_stats", "btn_back", "Done? Back to the lobby", true},
     {"go_skill", "btn_skill", "Now pick your skills"},
 };
+constexpr float kCaptionRise = 160.f;  // canvas units from the pointer's top to the caption's
+
+// The card (a screen's "panel") holding `control`, if any.
+engine::RectTransform* CardOf(engine::GameObject& control) {
+    for (engine::Transform* t = control.transform().parent(); t; t = t->parent())
+        if (t->gameObject().name() == "panel")
+            return t->gameObject().GetComponent<engine::RectTransform>();
+    return nullptr;
+}
 
 int ActiveScene() {
     return engine::Engine::Current().scenes().activeSceneIndex();
@@ -95,8 +105,8 @@ UI_GameTutorialGuide& UI_GameTutorialGuide::Create(engine::World& world) {
         auto& arrow =
             lobbyui::Rect(step.transform(), "arrow", {0.5f, 1.f}, {96.f, 96.f}, {0.f, 70.f});
         lobbyui::Slab(arrow.gameObject(), palette::kGold).sprite = lobbyui::ArrowSprite();
-        auto& caption =
-            lobbyui::Rect(step.transform(), "caption", {0.5f, 1.f}, {620.f, 80.f}, {0.f, 160.f});
+        auto& caption = lobbyui::Rect(step.transform(), "caption", {0.5f, 1.f}, {620.f, 80.f},
+                                      {0.f, kCaptionRise});
         lobbyui::Slab(caption.gameObject(), palette::kInk, 28.f);
         lobbyui::Label(caption.transform(), look.caption, palette::kBodySize, true,
                        palette::kPaper);
@@ -229,7 +239,16 @@ void UI_GameTutorialGuide::LateUpdate() {
             auto* cr = cap->gameObject().GetComponent<engine::RectTransform>();
             const float half = canvas->size().x * 0.5f - 12.f, w = cr->sizeDelta().x * 0.5f;
             const float shift = std::clamp(0.f, -half + w - at.x, half - w - at.x);
-            cr->SetAnchoredPosition({shift, cr->anchoredPosition().y});
+            float rise = kCaptionRise;
+            if (engine::RectTransform* card = kSteps[i].captionOverCard ? CardOf(*target) : nullptr;
+                card && k > 0.f) {
+                const engine::UiRect c = card->screenRect();
+                const float top = std::max(canvas->ScreenToCanvasPoint(c.min).y,
+                                           canvas->ScreenToCanvasPoint(c.max()).y);
+                const float stepTop = at.y + screen.size.y / k * 0.5f;
+                rise = std::max(kCaptionRise, top - stepTop + cr->sizeDelta().y * 0.5f + 24.f);
+            }
+            cr->SetAnchoredPosition({shift, rise});
         }
     }
     // The pointers bob so they catch the eye.

@@ -13,6 +13,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "fighter/player.h"
 #include "presentation/motion/add_scale_to.h"
 #include "screens/lobby_kit.h"
 
@@ -161,6 +162,26 @@ void TutorialScreen::OnClose() {
     m_OnClose = nullptr;
     if (fn) fn();
     world().Destroy(gameObject());
+}
+
+// Character display spot -------------------------------------------------------------------
+
+int CharacterDispBox::CharacterLayer() {
+    return Player::layer_player;
+}
+
+void CharacterDispBox::Start() {
+    transform().SetPosition(position);
+}
+
+void CharacterDispBox::ShowCharacter(engine::GameObject& character) {
+    character.SetLayer(CharacterLayer());
+    const glm::vec3 at = transform().position();
+    // A fighter moves with its body; anything else by its transform.
+    if (Player* p = character.GetComponent<Player>())
+        p->MovePosition(at);
+    else
+        character.transform().SetPosition(at);
 }
 
 }  // namespace gameplay

@@ -3,6 +3,7 @@
 // touch and a one-shot screen with a close callback.
 #pragma once
 #include <functional>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "engine/core/component.h"
@@ -16,6 +17,8 @@ class UiButton;
 class UiImage;
 class UiText;
 class UiToggle;
+class GameObject;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -93,6 +96,20 @@ class UI_InfoBubble final : public engine::Component {
 
   private:
     int64_t shownFrame_ = -1;
+};
+
+// A display spot for a character model: on its first frame it moves itself to `position`;
+// a character shown there is put on the "Character" layer and moved to the spot.
+class CharacterDispBox final : public engine::Component {
+  public:
+    // The layer named "Character": the one fighters live on.
+    static int CharacterLayer();
+
+    glm::vec3 position{0.f};
+    engine::Handle<engine::Transform> characterPoint;  // scene data, no behaviour
+
+    void ShowCharacter(engine::GameObject& character);
+    void Start() override;
 };
 
 // A one-shot screen: closing runs the callback once and destroys the screen.

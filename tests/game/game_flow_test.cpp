@@ -192,18 +192,29 @@ TEST_F(FlowTest, BootTakesExactlyThreePausesWhenServicesAreReady) {
 }
 
 TEST_F(FlowTest, LateNotificationsRepeatTheWaitAndAdsWaitInSteps) {
-    NewRun(/*adInitDelay=*/0.6f);
+    // The advert SDK starts with the boot scene: one slower than the boot's own pauses is
+    // waited for in whole pauses.
+    NewRun(/*adInitDelay=*/1.1f);
     Launch();
     const LogLine* waitNote = Find("[boot] wait for notification ready");
     const LogLine* done = Find("[boot] completed");
     ASSERT_NE(waitNote, nullptr);
     ASSERT_NE(done, nullptr);
     // Readiness is polled every 0.25 s, so the gap after the ads step is a whole number of
-    // pauses of at least 0.5 s here (the facade needs 0.6 s).
+    // pauses, at least until the facade's 1.1 s are over.
     const double afterStart = done->time - Find("[boot] start")->time;
     const double pauses = afterStart / 0.25;
     EXPECT_NEAR(pauses, std::round(pauses), 1e-3);
-    EXPECT_GE(afterStart, 0.75 + 0.5 - 1e-4);
+    EXPECT_GE(afterStart, 1.1 - 1e-4);
+    EXPECT_GT(afterStart, 0.75 + 1e-4) << "the ads step waited";
+}
+
+TEST_F(FlowTest, AnAdvertSdkQuickerThanTheBootAddsNoWait) {
+    NewRun(/*adInitDelay=*/0.5f);  // the shipped start-up time
+    Launch();
+    ASSERT_NE(Find("[boot] completed"), nullptr);
+    const double afterStart = Find("[boot] completed")->time - Find("[boot] start")->time;
+    EXPECT_NEAR(afterStart, 0.75, 1e-3) << "only the boot's three pauses";
 }
 
 TEST_F(FlowTest, BootScreenKeepsMovingThroughASlowAdvertStartWithoutChangingTheSteps) {

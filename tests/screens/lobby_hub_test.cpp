@@ -55,6 +55,36 @@ TEST_F(LobbyHubTest, PlayButtonStartsARankedBattle) {
     EXPECT_EQ(gameplay::GamePlayManager::play_mode, gameplay::GamePlayManager::PlayMode::Ranked);
 }
 
+TEST_F(LobbyHubTest, DisplaySpotMovesItselfThenPlacesWhatItShows) {
+    Launch();
+    engine::GameObject& obj = game_->world().CreateObject("spot");
+    auto& spot = obj.AddComponent<gameplay::CharacterDispBox>();
+    spot.position = {3.f, 1.f, -2.f};
+    EXPECT_EQ(obj.transform().position(), glm::vec3(0.f)) << "not before its first frame";
+    game_->Frames(1);
+    EXPECT_EQ(obj.transform().position(), spot.position);
+    engine::GameObject& model = game_->world().CreateObject("model");
+    model.transform().SetPosition({-9.f, 4.f, 0.f});
+    spot.ShowCharacter(model);
+    EXPECT_EQ(model.transform().position(), spot.position);
+    EXPECT_EQ(model.layer(), gameplay::CharacterDispBox::CharacterLayer());
+}
+
+TEST_F(LobbyHubTest, FighterStandsOnItsSpotAndComesBackToItFromOffTheStage) {
+    Launch();
+    GameLobby* lobby = GameLobby::Instance();
+    ASSERT_NE(lobby->_playerSpot.Get(), nullptr);
+    gameplay::Player& fighter = *lobby->_player.Get();
+    const glm::vec3 spot = lobby->_playerSpot->transform().position();
+    EXPECT_EQ(spot, GameLobby::kSpawn);
+    EXPECT_EQ(fighter.gameObject().layer(), gameplay::CharacterDispBox::CharacterLayer());
+    EXPECT_NEAR(fighter.transform().position().x, spot.x, 0.05f);
+    fighter.MovePosition({9.f, -30.f, 0.f});  // dashed off the little stage
+    game_->Frames(6);
+    EXPECT_NEAR(fighter.transform().position().x, spot.x, 0.3f);
+    EXPECT_GT(fighter.transform().position().y, -2.f);
+}
+
 TEST_F(LobbyHubTest, FreeBattleReturnsToTheLeagueChoice) {
     Launch();
     gameplay::GamePlayManager::play_mode = gameplay::GamePlayManager::PlayMode::FreePlay;

@@ -7,9 +7,11 @@
 #include "engine/core/world.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/ui_text.h"
+#include "game/game_manager.h"
 #include "progression/coin_manager.h"
 #include "progression/daily_reward_manager.h"
 #include "progression/skill_manager.h"
+#include "screens/game_lobby.h"
 #include "screens/lobby_skill.h"
 #include "screens/login_bonus.h"
 #include "tests/screens/lobby_support.h"
@@ -20,6 +22,10 @@ namespace {
 using gameplay::CoinManager;
 using gameplay::DailyRewardManager;
 using gameplay::SkillManager;
+
+gameplay::GameLobby* GameLobby() {
+    return gameplay::GameLobby::Instance();
+}
 
 class LoginBonusTest : public lobbytest::LobbyTest {
   protected:
@@ -41,6 +47,18 @@ class LoginBonusTest : public lobbytest::LobbyTest {
         return game_->eng().RunUntil([&] { return Bonus().gameObject().activeSelf(); }, 60 * 5);
     }
     int Cards(int id) { return SkillManager::GetSkillInfo(id)->count; }
+    gameplay::UI_DailyRewardsPopup* Gift() {
+        return game_->world().FindObjectOfType<gameplay::UI_DailyRewardsPopup>(true);
+    }
+    bool GiftShown() {
+        gameplay::UI_DailyRewardsPopup* g = Gift();
+        return g && g->gameObject().activeInHierarchy() && g->_panel->activeSelf();
+    }
+    // Leaves the lobby and comes back (as after a battle): a later visit of the launch.
+    void VisitAgain() {
+        gameplay::GameManager::Instance()->GoToLobby();
+        ASSERT_TRUE(game_->RunUntilLobby());
+    }
 };
 
 TEST_F(LoginBonusTest, DayThreeNormalPaysACardAndStampsTheWeek) {
@@ -137,6 +155,62 @@ TEST_F(LoginBonusTest, CoinGiftPaysBaseWithoutAnAdvertOrFiveTimesWithOne) {
         EXPECT_EQ(CoinManager::totalCoins(), coins + (advert ? 2500 : 500));
         EXPECT_FALSE(DailyRewardManager::LoginRewardsAvailabe()) << "the 24-hour wait starts";
     }
+}
+
+TEST_F(LoginBonusTest, LaterVisitsOfferTheCoinGiftAndEitherClaimStopsBoth) {
+    LaunchOnDay(1);
+    ASSERT_TRUE(RunUntilShown()) << "the launch's first visit: the login bonus";
+    EXPECT_FALSE(GameLobby()->offersCoinGift());
+    Bonus().OnClose();  // left unclaimed
+    ASSERT_NO_FATAL_FAILURE(VisitAgain());
+    EXPECT_TRUE(GameLobby()->offersCoinGift());
+    ASSERT_TRUE(game_->WaitFor([&] { return GiftShown(); }, 3.0)) << "the coin gift instead";
+    EXPECT_FALSE(Bonus().gameObject().activeSelf());
+    const int coins = CoinManager::totalCoins();
+    ASSERT_TRUE(game_->Click("btn_no_thanks"));
+    game_->Frames(2);
+    EXPECT_EQ(CoinManager::totalCoins(), coins + 500);
+    EXPECT_EQ(DailyRewardManager::rewardDays(), 1) << "the login cycle waits for its own claim";
+    ASSERT_NO_FATAL_FAILURE(VisitAgain());
+    game_->Seconds(3.0);
+    EXPECT_FALSE(GiftShown()) << "taken for today";
+    // A relaunch's login bonus waits 24 hours too.
+    game_->Shutdown();
+    lobbytest::LaunchOptions o;
+    o.dailyTaken = false;
+    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+    ASSERT_TRUE(game_->RunUntilLobby());
+    game_->Seconds(3.0);
+    EXPECT_FALSE(Bonus().gameObject().activeSelf());
+}
+
+TEST_F(LoginBonusTest, AClaimedLoginBonusStopsTheLaterCoinGift) {
+    LaunchOnDay(2);
+    ASSERT_TRUE(RunUntilShown());
+    ASSERT_TRUE(game_->Click("btn_normal"));
+    ASSERT_NO_FATAL_FAILURE(VisitAgain());
+    game_->Seconds(3.0);
+    EXPECT_FALSE(GiftShown());
+}
+
+TEST_F(LoginBonusTest, ACoinGiftWhoseAdvertFailsPaysNothingAndCanBeClosed) {
+    lobbytest::LaunchOptions o;
+    o.displayFailureRate = 1.f;
+    LaunchOnDay(1, o);
+    ASSERT_TRUE(RunUntilShown());
+    Bonus().OnClose();
+    ASSERT_NO_FATAL_FAILURE(VisitAgain());
+    ASSERT_TRUE(game_->WaitFor([&] { return GiftShown(); }, 3.0));
+    const int coins = CoinManager::totalCoins();
+    ASSERT_TRUE(game_->Click("btn_get_rewards"));
+    game_->Seconds(1.0);
+    EXPECT_EQ(CoinManager::totalCoins(), coins);
+    EXPECT_FALSE(game_->Click("btn_no_thanks")) << "no second way to be paid";
+    ASSERT_TRUE(game_->Click("btn_close")) << "the way out";
+    game_->Frames(2);
+    EXPECT_EQ(Gift(), nullptr);
+    EXPECT_EQ(CoinManager::totalCoins(), coins);
+    EXPECT_TRUE(DailyRewardManager::LoginRewardsAvailabe()) << "today's reward is still there";
 }
 
 }  // namespace

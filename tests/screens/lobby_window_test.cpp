@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/preference_store.h"
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
 #include "game/game_manager.h"
@@ -90,11 +91,41 @@ TEST_P(LobbyWindowTest, ReturningPlayersLobbyAndItsScreens) {
     Game().Shot(ShotDir(), ShotName("skills_after"));
 }
 
+// The daily popups and the free-play choice: the login bonus's choice and stamp pages on
+// the launch's first visit, the coin gift on a later one.
+TEST_P(LobbyWindowTest, DailyPopupsAndFreePlay) {
+    lobbytest::LaunchOptions o;
+    o.window = true;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    o.dailyTaken = false;
+    ASSERT_NO_FATAL_FAILURE(Game().Launch(o));
+    ASSERT_TRUE(Game().RunUntilLobby());
+    ASSERT_TRUE(Game().WaitFor([&] { return Game().Find("btn_normal") != nullptr; }, 5.0));
+    Game().Seconds(0.3);
+    Game().Shot(ShotDir(), ShotName("login_bonus"));
+    ASSERT_TRUE(Game().Click("btn_normal"));
+    Game().Seconds(2.0);
+    Game().Shot(ShotDir(), ShotName("login_bonus_stamps"));
+    ASSERT_TRUE(Game().Click("btn_close"));
+    ASSERT_TRUE(Game().Click("btn_freeplay"));
+    Game().Seconds(0.5);
+    Game().Shot(ShotDir(), ShotName("free_play"));
+    ASSERT_TRUE(Game().Click("back"));
+    // A later visit the next day: the coin gift.
+    engine::PlayerPrefs::DeleteKey("lastGetCoinReward");
+    gameplay::GameManager::Instance()->GoToLobby();
+    ASSERT_TRUE(Game().RunUntilLobby());
+    ASSERT_TRUE(Game().WaitFor([&] { return Game().Find("btn_no_thanks") != nullptr; }, 5.0));
+    Game().Seconds(0.3);
+    Game().Shot(ShotDir(), ShotName("coin_gift"));
+    ASSERT_TRUE(Game().Click("btn_no_thanks"));
+}
+
 // A new player's first visit by clicks: the tutorial battle, the first ranked battle's
 // ranking, the guide into the stats screen, the free upgrade, out, the skills, the free
 // spin, back to the lobby and a ranked battle started.
 TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
-    if (GetParam().width == 960) GTEST_SKIP() << "walked at 16:9 and on the phone";
     lobbytest::LaunchOptions o;
     o.window = true;
     o.width = GetParam().width;
@@ -110,9 +141,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     // By handle: the next battle's controller may be made at the very address of this one.
     const engine::Handle<gameplay::GamePlay> tutorial(g);
     g->debug_win();
-    ASSERT_TRUE(Game().WaitFor(
-        [&] { return gameplay::GamePlay::Instance() && !tutorial; },
-        30.0))
+    ASSERT_TRUE(Game().WaitFor([&] { return gameplay::GamePlay::Instance() && !tutorial; }, 30.0))
         << "the first ranked battle follows the tutorial";
     // Its fight starts unless an offer (god mode, when an advert is loaded) waits for an
     // answer; either way its end leads to the ranking and the lobby.
@@ -137,7 +166,7 @@ TEST_P(LobbyWindowTest, NewPlayersFirstVisit) {
     Game().Seconds(0.8);
     Game().Shot(ShotDir(), ShotName("first_stats_free"));
     ASSERT_TRUE(Game().Click("btn_upgrade"));
-    Game().Seconds(1.6);
+    Game().Seconds(2.1);  // the pointer out has settled
     Game().Shot(ShotDir(), ShotName("first_stats_close"));
     ASSERT_TRUE(guide->shown(gameplay::UI_GameTutorialGuide::Step::CloseStatsScreen));
     ASSERT_TRUE(Game().Click("btn_back"));
