@@ -224,7 +224,9 @@ void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
             [&firedHere](gameplay::Player*, int32_t) { ++firedHere; });
         state.ResumeTiming();
         const uint64_t before = benchsupport::AllocationCount();
+        benchsupport::StartAllocationTrace();
         for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        benchsupport::StopAllocationTrace();
         allocations += static_cast<int64_t>(benchsupport::AllocationCount() - before);
         state.PauseTiming();
         skill::PlayerSkill::onSkillFired.Unsubscribe(listener);
@@ -264,6 +266,7 @@ void BM_SkillBody_Reactivation(benchmark::State& state) {
     sphere.SetRadius(0.6f);
     eng.RunFrames(30);
     int64_t cycles = 0, allocations = 0, stepAllocations = 0;
+    benchsupport::StartAllocationTrace();
     for (auto _ : state) {
         uint64_t a = benchsupport::AllocationCount();
         obj.SetActive(false);
@@ -278,6 +281,7 @@ void BM_SkillBody_Reactivation(benchmark::State& state) {
         stepAllocations += static_cast<int64_t>((c - b) + (e - d));
         ++cycles;
     }
+    benchsupport::StopAllocationTrace();
     state.counters["allocs_per_cycle"] =
         static_cast<double>(allocations) / static_cast<double>(cycles);
     state.counters["step_allocs_per_cycle"] =

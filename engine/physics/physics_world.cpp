@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/bullet_memory.h"
 #include "engine/physics/internal/world_impl.h"
 #include "engine/physics/rigidbody.h"
 
@@ -370,6 +371,10 @@ void PhysicsWorld::SetAutoSyncTransforms(bool sync) {
 void PhysicsWorld::SyncTransforms() {
     impl_->Flush();
     impl_->SyncBeforeStep(false);
+}
+
+uint64_t PhysicsWorld::simulationHeapAllocations() {
+    return physics_internal::BulletHeapAllocations();
 }
 
 int PhysicsWorld::objectCount() const {
