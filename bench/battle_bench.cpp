@@ -99,9 +99,21 @@ class BattleRun {
         if (skills_ && g) FireReadySkills(*g);
         engine_->Step();
     }
-    // Every fighter tries each of its skills; a slot cooling down refuses.
-    static void FireReadySkills(gameplay::GamePlay& g) {
-        for (gameplay::Player* p : g.AllFighters()) {
+    // Every fighter tries each of its skills; a slot cooling down refuses. The fighters are
+    // looked up once they are there (and again when one is replaced), so the driver itself
+    // allocates nothing per frame.
+    void FireReadySkills(gameplay::GamePlay& g) {
+        if (engine::Handle<gameplay::GamePlay>(&g) != battle_ || fighters_.empty()) {
+            battle_ = &g;
+            fighters_.clear();
+            for (gameplay::Player* p : g.AllFighters()) fighters_.emplace_back(p);
+        }
+        for (const engine::Handle<gameplay::Player>& h : fighters_) {
+            gameplay::Player* p = h.Get();
+            if (!p) {
+                battle_.Reset();  // a fighter was replaced: look again next frame
+                continue;
+            }
             auto* slots = p->gameObject().GetComponent<skill::PlayerSkill>();
             if (!slots || p->IsOut()) continue;
             for (int i = 0; i < slots->slotCount(); ++i)
@@ -141,6 +153,8 @@ class BattleRun {
     uint32_t seed_;
     bool skills_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::Handle<gameplay::GamePlay> battle_;
+    std::vector<engine::Handle<gameplay::Player>> fighters_;
 };
 
 uint32_t SeedWithTrapsAndWind() {

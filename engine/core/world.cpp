@@ -57,6 +57,22 @@ void World::DontDestroyOnLoad(GameObject& object) {
     object.transform().root().gameObject().SetKeptAcrossLoads(true);
 }
 
+void World::Reissue(GameObject& object) {
+    ObjectStore* store = ObjectStore::Current();
+    if (!store) return;
+    store->Reissue(&object);
+    for (auto& c : object.components_) store->Reissue(c.get());
+    for (Transform* child : object.transform().children()) Reissue(child->gameObject());
+}
+
+void World::Restart(GameObject& object) {
+    for (auto& c : object.components_) {
+        if (!c->started_ || c->destroyPending_) continue;
+        c->started_ = false;
+        unstarted_.push_back(c.get());
+    }
+}
+
 GameObject* World::Find(std::string_view name) const {
     for (auto& o : objects_)
         if (!o->destroyPending_ && o->name() == name && o->activeInHierarchy()) return o.get();

@@ -36,6 +36,14 @@ class World {
     // The object (and its tree) survives single-scene loads.
     void DontDestroyOnLoad(GameObject& object);
 
+    // Pooling ------------------------------------------------------------------
+    // New ids for the object, its components and its children: handles to them read empty,
+    // as if the object had been destroyed (for an object put back in a pool).
+    void Reissue(GameObject& object);
+    // The object's components run Start again before their next update, as if just added
+    // (for an object taken out of a pool).
+    void Restart(GameObject& object);
+
     // Queries ------------------------------------------------------------------
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;

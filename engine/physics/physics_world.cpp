@@ -87,6 +87,10 @@ void WorldImpl::ForgetCollider(ObjectId id) {
 void WorldImpl::AddBody(Rigidbody& rb) {
     rb.physics_ = this;
     rb.record_ = nullptr;
+    // A move asked for while the body was out of the world lapses: a pooled object coming
+    // back at a new place must not slide back to where it was put away.
+    rb.movePosition_.reset();
+    rb.moveRotation_.reset();
     QueueBody(rb);
 }
 
