@@ -105,6 +105,11 @@ class World {
     std::vector<Component*> pendingComponents_;
     std::vector<GameObject*> destroyedObjects_;                    // still in objects_ until Sweep
     std::vector<std::unique_ptr<Component>> destroyedComponents_;  // single-component destroys
+    // FlushDestroys' and Sweep's own lists, swapped with the ones above.
+    std::vector<Component*> flushComponents_;
+    std::vector<GameObject*> flushObjects_;
+    std::vector<std::unique_ptr<Component>> sweepComponents_;
+    std::vector<GameObject*> sweepObjects_;
     bool needsCompact_ = false;
     int currentScene_ = -1;
     RoutineScheduler routines_;

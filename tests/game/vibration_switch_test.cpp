@@ -49,17 +49,23 @@ TEST_F(VibrationSwitchTest, EveryWayOfChangingTheSwitchIsSeenAtOnce) {
     }
 }
 
-TEST_F(VibrationSwitchTest, AHitWithTheSwitchKeptAllocatesNothing) {
-    GameSetting::SetVibration(false);
-    gameplay::FighterVibrate(40, 120);  // reads the store once
-    size_t allocations = 0;
-    {
-        testsupport::CountAllocations count;
-        for (int i = 0; i < 100; ++i) gameplay::FighterVibrate(40, 120);
-        allocations = count.count();
+TEST_F(VibrationSwitchTest, HitsWithTheSwitchKeptAllocateNothing) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on: each hit recorded" : "off");
+        GameSetting::SetVibration(on);
+        gameplay::FighterVibrate(40, 120);  // reads the store once
+        const size_t before = Vibrations();
+        size_t allocations = 0;
+        {
+            testsupport::CountAllocations count;
+            // More than the log keeps: the oldest requests make room.
+            for (int i = 0; i < 300; ++i) gameplay::FighterVibrate(40, 120);
+            allocations = count.count();
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(gameplay::VibrationSwitchOn(), on);
+        EXPECT_EQ(Vibrations(), on ? engine::HapticsSystem::kRequestCapacity : before);
     }
-    EXPECT_EQ(allocations, 0u);
-    EXPECT_FALSE(gameplay::VibrationSwitchOn());
 }
 
 }  // namespace
