@@ -318,6 +318,9 @@ void GamePlay::CreateAllFighters() {
         _playerList.emplace_back(&p);
         allFighters_.emplace_back(&p);
         WatchHits(p);
+        // Each fighter's knock-out burst is made now, hidden, so a first fall in play
+        // builds nothing.
+        if (eff_dead) _deadEffects[p.playerID()] = &world().Instantiate(eff_dead);
     }
 }
 

@@ -224,11 +224,12 @@ BENCHMARK_CAPTURE(BM_BattleMinute_Game, skills, true)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// Heap allocations of a skill-firing battle after a warm-up minute: per frame, and per
-// skill released (skill objects and their effects are made and destroyed as they go).
+// Heap allocations of a skill-firing battle after a warm-up minute: per frame and per skill
+// released over the next minute, and per frame over the part of it the warmed-up battle
+// lasts (a battle that ends is followed by a fresh one, which builds its world again).
 void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
     const BattleLoad& load = MeasuredLoad(true);
-    int64_t allocations = 0, frames = 0, fired = 0;
+    int64_t allocations = 0, frames = 0, fired = 0, steadyAllocations = 0, steadyFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<BattleRun>(load.seed, true);
@@ -238,8 +239,21 @@ void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
             [&firedHere](gameplay::Player*, int32_t) { ++firedHere; });
         state.ResumeTiming();
         const uint64_t before = benchsupport::AllocationCount();
+        // Frames of the battle that was warmed up, apart from those after it ended (the
+        // next battle is loaded and warms up in turn).
+        const engine::Handle<gameplay::GamePlay> warmed(gameplay::GamePlay::Instance());
         benchsupport::StartAllocationTrace();
-        for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        for (int f = 0; f < kMinuteFrames; ++f) {
+            const uint64_t a = benchsupport::AllocationCount();
+            run->Frame();
+            gameplay::GamePlay* g = gameplay::GamePlay::Instance();
+            if (g && g == warmed.Get() && !g->isGameOver()) {
+                steadyAllocations += static_cast<int64_t>(benchsupport::AllocationCount() - a);
+                ++steadyFrames;
+            } else {
+                benchsupport::StopAllocationTrace();  // the trace shows the warmed-up battle
+            }
+        }
         benchsupport::StopAllocationTrace();
         allocations += static_cast<int64_t>(benchsupport::AllocationCount() - before);
         state.PauseTiming();
@@ -253,6 +267,11 @@ void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["skills_fired_per_minute"] =
         static_cast<double>(fired) / static_cast<double>(state.iterations());
+    state.counters["same_battle_frames"] = static_cast<double>(steadyFrames);
+    state.counters["same_battle_allocs_per_frame"] =
+        steadyFrames > 0
+            ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames)
+            : 0.0;
     state.counters["allocs_per_skill"] =
         fired > 0 ? static_cast<double>(allocations) / static_cast<double>(fired) : 0.0;
 }
