@@ -71,6 +71,7 @@ TEST_F(PhysicsTest, ReusedKinematicTriggerMeetsWhatIsThereOnTheSameStepAsAFreshO
         Target target;
         SwitchOff how;
         bool moveAfterSwitchOn;
+        bool movingWhenSwitchedOff = false;  // a MovePosition still pending
     } cases[] = {
         {"object off, resting body", Target::SleepingBody, SwitchOff::Object, false},
         {"object off, moved once back on", Target::SleepingBody, SwitchOff::Object, true},
@@ -78,6 +79,7 @@ TEST_F(PhysicsTest, ReusedKinematicTriggerMeetsWhatIsThereOnTheSameStepAsAFreshO
         {"collider and body off", Target::SleepingBody, SwitchOff::ColliderAndBody, true},
         {"object off, static box", Target::StaticBox, SwitchOff::Object, false},
         {"collider off, static trigger", Target::StaticTrigger, SwitchOff::Collider, true},
+        {"object off in flight", Target::SleepingBody, SwitchOff::Object, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +89,8 @@ TEST_F(PhysicsTest, ReusedKinematicTriggerMeetsWhatIsThereOnTheSameStepAsAFreshO
         MakeTarget(world(), c.target, 5.f);   // for the reused one
         auto& reused = MakeSkillSphere(world(), "reused", {0.f, 20.f, 0.f});
         eng().RunSeconds(0.5f);
+        if (c.movingWhenSwitchedOff)
+            reused.gameObject().GetComponent<engine::Rigidbody>()->MovePosition({0.f, 21.f, 0.f});
         Switch(reused, c.how, false);
         eng().RunSeconds(3.f);  // what rests on the ground falls asleep meanwhile
 
