@@ -100,12 +100,12 @@ float AIControl::Range(float lo, float hi) const {
     return engine::random::Range(lo, hi);
 }
 
-std::vector<engine::Handle<engine::Collider>> AIControl::Keep(
-    const std::vector<engine::Collider*>& colliders) {
-    std::vector<engine::Handle<engine::Collider>> out;
-    out.reserve(colliders.size());
-    for (engine::Collider* c : colliders) out.emplace_back(c);
-    return out;
+void AIControl::LookAround() {
+    AIFieldOfView* v = _view.Get();
+    if (!v) return;
+    v->FindTargetsFrom(currentPosition(), seen_);
+    _targetsAround.clear();
+    for (engine::Collider* c : seen_) _targetsAround.emplace_back(c);
 }
 
 void AIControl::StopPlan() {
@@ -134,8 +134,7 @@ engine::Routine AIControl::Think() {
         if (!attackable()) co_await engine::WaitUntil(attackable);
 
         _state = "thinking...";
-        if (AIFieldOfView* v = _view.Get())
-            _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
+        LookAround();
         float delay = Range(_delayMoveMin, _delayMoveMax) * m_responseTime;
         lastDelay_ = delay;
         while (delay > 0.f) {
@@ -207,8 +206,7 @@ AIControl::Plan AIControl::DoAction(glm::vec3& moveGoal, engine::Handle<Player>&
             return Plan::Attack;
         }
     }
-    if (AIFieldOfView* v = _view.Get())
-        _targetsAround = Keep(v->FindTargetsFrom(currentPosition()));
+    LookAround();
     for (auto& h : _targetsAround) {
         engine::Collider* c = h.Get();
         if (!c) continue;
@@ -332,7 +330,7 @@ void AIControl::OnKnockEnd() {
 void AIControl::OnOut() {
     Player* p = aiPlayer.Get();
     const int lifes = p ? p->state().lifes() : 0;
-    _state = "player out life:" + std::to_string(lifes);
+    _state.assign("player out life:").append(std::to_string(lifes));  // keeps its room
     StopPlan();
     if (lifes <= 0) {
         gameObject().SetActive(false);

@@ -76,11 +76,12 @@ class AIControl : public engine::Component {
     float Range(float lo, float hi) const;
     // The battle, looked up once and kept while it lives (the lookup walks the world).
     AIBattle* Battle() const;
-    static std::vector<engine::Handle<engine::Collider>> Keep(
-        const std::vector<engine::Collider*>& colliders);
+    // What the field of view sees now, into _targetsAround (both lists keep their room).
+    void LookAround();
 
     engine::Handle<AIFieldOfView> _view;
     std::vector<engine::Handle<engine::Collider>> _targetsAround;
+    std::vector<engine::Collider*> seen_;  // LookAround's scratch
     float lastDelay_ = 0.f;
     mutable engine::Handle<engine::Component> battleOwner_;
     mutable AIBattle* battle_ = nullptr;  // valid while battleOwner_ lives

@@ -13,4 +13,8 @@ std::vector<engine::Collider*> AIFieldOfView::FindTargetsFrom(glm::vec3 position
     return engine::Physics::OverlapSphere(position + glm::vec3(0.f, 1.f, 0.f), viewRadious);
 }
 
+void AIFieldOfView::FindTargetsFrom(glm::vec3 position, std::vector<engine::Collider*>& out) const {
+    engine::Physics::OverlapSphere(position + glm::vec3(0.f, 1.f, 0.f), viewRadious, out);
+}
+
 }  // namespace gameplay

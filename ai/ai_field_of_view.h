@@ -18,6 +18,8 @@ class AIFieldOfView : public engine::Component {
     std::vector<engine::Collider*> FindTargets() const;  // transient pointers
     // The same look from `position` instead of this object's place.
     std::vector<engine::Collider*> FindTargetsFrom(glm::vec3 position) const;
+    // The same into `out` (cleared first), for a caller that keeps a buffer.
+    void FindTargetsFrom(glm::vec3 position, std::vector<engine::Collider*>& out) const;
 };
 
 }  // namespace gameplay

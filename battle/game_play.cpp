@@ -152,7 +152,8 @@ Player* GamePlay::GetRandomTarget(Player* excludePlayer) {
     if (!excludePlayer) return GetPlayer(rng_.Range(0, n));
     if (n == 1) return nullptr;
     if (n == 2) return GetPlayer(_playerList[0].Get() == excludePlayer ? 1 : 0);
-    std::vector<Player*> others;
+    std::vector<Player*>& others = scratchOthers_;  // kept: asked several times a second
+    others.clear();
     for (auto& h : _playerList)
         if (Player* p = h.Get(); p && p != excludePlayer) others.push_back(p);
     if (others.empty()) return nullptr;
@@ -317,6 +318,9 @@ void GamePlay::CreateAllFighters() {
         _playerList.emplace_back(&p);
         allFighters_.emplace_back(&p);
         WatchHits(p);
+        // Each fighter's knock-out burst is made now, hidden, so a first fall in play
+        // builds nothing.
+        if (eff_dead) _deadEffects[p.playerID()] = &world().Instantiate(eff_dead);
     }
 }
 

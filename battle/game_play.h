@@ -216,6 +216,7 @@ class GamePlay final : public BattleRules, public AIBattle, public skill::ISkill
     engine::Handle<PlayerControl> _playerControl;
     std::vector<engine::Handle<AIControl>> _aiControls;
     std::vector<engine::Handle<Player>> _playerList;
+    std::vector<Player*> scratchOthers_;  // GetRandomTarget's
     std::vector<engine::Handle<Player>> allFighters_;
     std::array<std::string, 3> _aiNames;
     std::map<int, engine::Handle<engine::GameObject>> _deadEffects;

@@ -7,4 +7,10 @@ namespace benchsupport {
 
 uint64_t AllocationCount();
 
+// With DASHFALL_ALLOC_TRACE set in the environment, the call stacks of the allocations
+// made between StartAllocationTrace and StopAllocationTrace are gathered and printed to
+// stderr by StopAllocationTrace, most frequent first (as binary+offset, for addr2line).
+void StartAllocationTrace();
+void StopAllocationTrace();
+
 }  // namespace benchsupport

@@ -99,9 +99,21 @@ class BattleRun {
         if (skills_ && g) FireReadySkills(*g);
         engine_->Step();
     }
-    // Every fighter tries each of its skills; a slot cooling down refuses.
-    static void FireReadySkills(gameplay::GamePlay& g) {
-        for (gameplay::Player* p : g.AllFighters()) {
+    // Every fighter tries each of its skills; a slot cooling down refuses. The fighters are
+    // looked up once they are there (and again when one is replaced), so the driver itself
+    // allocates nothing per frame.
+    void FireReadySkills(gameplay::GamePlay& g) {
+        if (engine::Handle<gameplay::GamePlay>(&g) != battle_ || fighters_.empty()) {
+            battle_ = &g;
+            fighters_.clear();
+            for (gameplay::Player* p : g.AllFighters()) fighters_.emplace_back(p);
+        }
+        for (const engine::Handle<gameplay::Player>& h : fighters_) {
+            gameplay::Player* p = h.Get();
+            if (!p) {
+                battle_.Reset();  // a fighter was replaced: look again next frame
+                continue;
+            }
             auto* slots = p->gameObject().GetComponent<skill::PlayerSkill>();
             if (!slots || p->IsOut()) continue;
             for (int i = 0; i < slots->slotCount(); ++i)
@@ -141,6 +153,8 @@ class BattleRun {
     uint32_t seed_;
     bool skills_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::Handle<gameplay::GamePlay> battle_;
+    std::vector<engine::Handle<gameplay::Player>> fighters_;
 };
 
 uint32_t SeedWithTrapsAndWind() {
@@ -210,11 +224,12 @@ BENCHMARK_CAPTURE(BM_BattleMinute_Game, skills, true)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// Heap allocations of a skill-firing battle after a warm-up minute: per frame, and per
-// skill released (skill objects and their effects are made and destroyed as they go).
+// Heap allocations of a skill-firing battle after a warm-up minute: per frame and per skill
+// released over the next minute, and per frame over the part of it the warmed-up battle
+// lasts (a battle that ends is followed by a fresh one, which builds its world again).
 void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
     const BattleLoad& load = MeasuredLoad(true);
-    int64_t allocations = 0, frames = 0, fired = 0;
+    int64_t allocations = 0, frames = 0, fired = 0, steadyAllocations = 0, steadyFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<BattleRun>(load.seed, true);
@@ -224,7 +239,22 @@ void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
             [&firedHere](gameplay::Player*, int32_t) { ++firedHere; });
         state.ResumeTiming();
         const uint64_t before = benchsupport::AllocationCount();
-        for (int f = 0; f < kMinuteFrames; ++f) run->Frame();
+        // Frames of the battle that was warmed up, apart from those after it ended (the
+        // next battle is loaded and warms up in turn).
+        const engine::Handle<gameplay::GamePlay> warmed(gameplay::GamePlay::Instance());
+        benchsupport::StartAllocationTrace();
+        for (int f = 0; f < kMinuteFrames; ++f) {
+            const uint64_t a = benchsupport::AllocationCount();
+            run->Frame();
+            gameplay::GamePlay* g = gameplay::GamePlay::Instance();
+            if (g && g == warmed.Get() && !g->isGameOver()) {
+                steadyAllocations += static_cast<int64_t>(benchsupport::AllocationCount() - a);
+                ++steadyFrames;
+            } else {
+                benchsupport::StopAllocationTrace();  // the trace shows the warmed-up battle
+            }
+        }
+        benchsupport::StopAllocationTrace();
         allocations += static_cast<int64_t>(benchsupport::AllocationCount() - before);
         state.PauseTiming();
         skill::PlayerSkill::onSkillFired.Unsubscribe(listener);
@@ -237,6 +267,11 @@ void BM_BattleSkills_SteadyAllocations(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["skills_fired_per_minute"] =
         static_cast<double>(fired) / static_cast<double>(state.iterations());
+    state.counters["same_battle_frames"] = static_cast<double>(steadyFrames);
+    state.counters["same_battle_allocs_per_frame"] =
+        steadyFrames > 0
+            ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames)
+            : 0.0;
     state.counters["allocs_per_skill"] =
         fired > 0 ? static_cast<double>(allocations) / static_cast<double>(fired) : 0.0;
 }
@@ -264,6 +299,7 @@ void BM_SkillBody_Reactivation(benchmark::State& state) {
     sphere.SetRadius(0.6f);
     eng.RunFrames(30);
     int64_t cycles = 0, allocations = 0, stepAllocations = 0;
+    benchsupport::StartAllocationTrace();
     for (auto _ : state) {
         uint64_t a = benchsupport::AllocationCount();
         obj.SetActive(false);
@@ -278,6 +314,7 @@ void BM_SkillBody_Reactivation(benchmark::State& state) {
         stepAllocations += static_cast<int64_t>((c - b) + (e - d));
         ++cycles;
     }
+    benchsupport::StopAllocationTrace();
     state.counters["allocs_per_cycle"] =
         static_cast<double>(allocations) / static_cast<double>(cycles);
     state.counters["step_allocs_per_cycle"] =

@@ -4,6 +4,10 @@
 
 namespace gameplay {
 
+// The user's vibration switch. Read from the preference store once and again only after
+// the store changed, so that a hit does not query it.
+bool VibrationSwitchOn();
+
 void FighterVibrate(int milliseconds, int amplitude);
 
 }  // namespace gameplay

@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/haptics/vibration.h"
 #include "engine/storage/preference_store.h"
+#include "fighter/fighter_feedback.h"
 #include "presentation/accessibility.h"
 #include "presentation/audio_manager.h"
 
@@ -72,7 +73,7 @@ void GameSetting::SetTargetFrameRate(int fps) {
 }
 
 void GameSetting::Vibrate(int milliseconds, int amplitude) {
-    if (!vibration()) return;
+    if (!VibrationSwitchOn()) return;
     engine::Vibration::Vibrate(milliseconds, amplitude);
 }
 

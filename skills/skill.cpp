@@ -1,7 +1,6 @@
 #include "skills/skill.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -18,6 +17,7 @@
 #include "progression/skill_manager.h"
 #include "skills/skill_math.h"
 #include "skills/skill_move_player.h"
+#include "skills/skill_prefab.h"
 
 namespace skill {
 
@@ -199,15 +199,44 @@ void Skill::EndSkill() {
     StartRoutine(WindDown());
 }
 
+void Skill::ResetForUse(const SkillPrefab* pool) {
+    pool_ = pool;
+    skillLevel = 1;
+    _damagable = false;
+    _isSkillEnded = false;
+    _owner.Reset();
+    _playerControl.Reset();
+    _rigid = nullptr;
+    skillEffect_ = nullptr;
+    muzzleEffect_ = nullptr;
+    effectOffset_ = glm::vec3(0.f);
+}
+
+namespace {
+
+// Every particle system of the effect's tree, inactive parts included.
+void StopParticles(engine::GameObject& effect) {
+    for (auto& c : effect.components())
+        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get())) ps->Stop();
+    for (engine::Transform* child : effect.transform().children())
+        StopParticles(child->gameObject());
+}
+
+}  // namespace
+
 engine::Routine Skill::WindDown() {
     co_await engine::NextFrame();
-    if (engine::GameObject* effect = skillEffect_.Get()) {
-        std::vector<engine::ParticleSystem*> systems;
-        effect->GetComponentsInChildren(systems, true);
-        for (engine::ParticleSystem* ps : systems) ps->Stop();
-    }
+    if (engine::GameObject* effect = skillEffect_.Get()) StopParticles(*effect);
     co_await engine::WaitForSeconds(1.f);
-    world().Destroy(gameObject());
+    if (!pool_) {
+        world().Destroy(gameObject());
+        co_return;
+    }
+    if (engine::GameObject* effect = skillEffect_.Get()) ReleaseEffect(*effect);
+    if (engine::GameObject* muzzle = muzzleEffect_.Get()) ReleaseEffect(*muzzle);
+    skillEffect_ = nullptr;
+    muzzleEffect_ = nullptr;
+    PutAwaySkillObject(gameObject(), *pool_);
 }
 
 void Skill::OnDestroy() {

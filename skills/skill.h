@@ -10,7 +10,9 @@
 //   overlap           DoDamage (enter and stay); a hit disarms: multi-hit re-arms after
 //                     `_multiHitDelay`, any other skill ends
 //   EndSkill          speed 0, collider off, children off; next frame the effect's particles
-//                     stop; one second later (scaled) the object is destroyed
+//                     stop; one second later (scaled) the object is gone: destroyed, or
+//                     (made by CreateSkillObject) put back in the run's pool with its
+//                     effect, where handles to it read empty as after a destroy
 #pragma once
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -38,6 +40,7 @@ using gameplay::SkillType;
 using ImpactDirection = gameplay::SkillTemplate::ImpactDirection;
 
 class SkillMovePlayer;
+struct SkillPrefab;
 
 // Anything that takes an owner when released.
 class ISkill {
@@ -94,6 +97,9 @@ class Skill final : public engine::Component, public ISkill {
     void AdoptEffect(engine::GameObject& effect);
     // One contact with `other` (also called by the trigger callbacks).
     void DoDamage(engine::GameObject& other);
+    // Back to the state of a just-made skill of `pool`'s prefab, which takes the object back
+    // once it has wound down (CreateSkillObject does this; none: destroyed instead).
+    void ResetForUse(const SkillPrefab* pool);
 
     // Engine callbacks -----------------------------------------------------------------
     void Start() override;
@@ -118,6 +124,7 @@ class Skill final : public engine::Component, public ISkill {
     EffectRef skillEffect_;
     EffectRef muzzleEffect_;
     glm::vec3 effectOffset_{0.f};  // the effect's own offset from the skill object
+    const SkillPrefab* pool_ = nullptr;
 };
 
 }  // namespace skill

@@ -81,10 +81,11 @@ struct EffectSpec {
     float lifetime = 0.f;  // > 0: a one-shot that removes itself after this many seconds
 };
 
-// A one-shot effect: once it has played it goes back to the run's pool of its name
-// (deactivated, so its particles, trails and motion helpers start afresh on reuse), with
-// the local pose of every part as built restored before the next use.
-class OneShotEffect final : public engine::Component {
+// The pool's part of every effect: a one-shot (`seconds` > 0) goes back to the run's pool
+// of its name once it has played, a held one when released. It waits deactivated, so its
+// particles, trails and motion helpers start afresh on reuse, with the local pose of every
+// part as built restored before the next use.
+class PooledEffect final : public engine::Component {
   public:
     struct Pose {
         engine::Transform* part;  // same tree: lives as long as this component
@@ -93,12 +94,15 @@ class OneShotEffect final : public engine::Component {
         glm::vec3 scale;
     };
     std::string key;
-    float seconds = 1.f;
     std::vector<Pose> poses;
     uint32_t retired = 0;  // times it went back to the pool
 
-    void OnEnable() override { left_ = seconds; }
+    float seconds() const { return seconds_; }
+    // 0: held until released.
+    void SetSeconds(float s) { seconds_ = left_ = s; }
+    void OnEnable() override { left_ = seconds_; }
     void Update() override {
+        if (seconds_ <= 0.f) return;
         left_ -= engine::Time::deltaTime();
         if (left_ <= 0.f) Retire();
     }
@@ -109,22 +113,27 @@ class OneShotEffect final : public engine::Component {
             p.part->SetLocalScale(p.scale);
         }
     }
+    void Retire();
 
   private:
-    void Retire();
+    float seconds_ = 0.f;
     float left_ = 0.f;
 };
 
-// The run's idle one-shot effects by name (objects of any world; each use checks).
+// The run's idle effects by name (objects of any world; each use checks).
 struct EffectPool {
     std::map<std::string, std::vector<engine::Handle<engine::GameObject>>, std::less<>> idle;
 };
 
-void OneShotEffect::Retire() {
+void PooledEffect::Retire() {
+    engine::GameObject& obj = gameObject();
+    if (!obj.activeSelf() || obj.destroyPending()) return;  // already put away, or going
     ++retired;
-    gameObject().SetActive(false);
+    obj.SetActive(false);
     if (transform().parent()) transform().SetParent(nullptr, false);
-    engine::PerRun<EffectPool>::Get().idle[key].push_back(&gameObject());
+    // A held effect's user let it go: handles to it read empty, as after a destroy.
+    if (seconds_ <= 0.f) world().Reissue(obj);
+    engine::PerRun<EffectPool>::Get().idle[key].push_back(&obj);
 }
 
 engine::GameObject* TakeIdle(engine::World& world, const std::string& key) {
@@ -135,14 +144,14 @@ engine::GameObject* TakeIdle(engine::World& world, const std::string& key) {
         engine::GameObject* obj = it->second.back().Get();
         it->second.pop_back();
         if (!obj || &obj->world() != &world || obj->activeSelf()) continue;
-        if (auto* one = obj->GetComponent<OneShotEffect>()) one->RestorePoses();
+        if (auto* one = obj->GetComponent<PooledEffect>()) one->RestorePoses();
         obj->SetActive(true);
         return obj;
     }
     return nullptr;
 }
 
-void RecordPoses(engine::Transform& t, std::vector<OneShotEffect::Pose>& out) {
+void RecordPoses(engine::Transform& t, std::vector<PooledEffect::Pose>& out) {
     out.push_back({&t, t.localPosition(), t.localRotation(), t.localScale()});
     for (engine::Transform* child : t.children()) RecordPoses(*child, out);
 }
@@ -495,8 +504,7 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
     const std::string name(spec.name);
     const float lifetime = spec.lifetime;
     return [meshes, particles, trail, name, lifetime](engine::World& world) -> engine::GameObject& {
-        if (lifetime > 0.f)
-            if (engine::GameObject* reused = TakeIdle(world, name)) return *reused;
+        if (engine::GameObject* reused = TakeIdle(world, name)) return *reused;
         engine::GameObject& root = world.CreateObject(name);
         for (const BuiltMesh& b : meshes) {
             engine::GameObject& part = world.CreateObject(name + " mesh", &root.transform());
@@ -555,12 +563,10 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
             t.endWidth = 0.f;
             t.time = trail->time;
         }
-        if (lifetime > 0.f) {
-            auto& one = root.AddComponent<OneShotEffect>();
-            one.key = name;
-            one.seconds = lifetime;
-            RecordPoses(root.transform(), one.poses);
-        }
+        auto& pooled = root.AddComponent<PooledEffect>();
+        pooled.key = name;
+        pooled.SetSeconds(lifetime);
+        RecordPoses(root.transform(), pooled.poses);
         return root;
     };
 }
@@ -569,7 +575,7 @@ engine::ObjectTemplate Build(const EffectSpec& spec) {
 
 EffectRef& EffectRef::operator=(engine::GameObject* effect) {
     object_ = effect;
-    const auto* one = effect ? effect->GetComponent<OneShotEffect>() : nullptr;
+    const auto* one = effect ? effect->GetComponent<PooledEffect>() : nullptr;
     retired_ = one ? one->retired : 0;
     return *this;
 }
@@ -577,8 +583,16 @@ EffectRef& EffectRef::operator=(engine::GameObject* effect) {
 engine::GameObject* EffectRef::Get() const {
     engine::GameObject* obj = object_.Get();
     if (!obj) return nullptr;
-    const auto* one = obj->GetComponent<OneShotEffect>();
+    const auto* one = obj->GetComponent<PooledEffect>();
     return one && one->retired != retired_ ? nullptr : obj;
+}
+
+void ReleaseEffect(engine::GameObject& effect) {
+    if (effect.destroyPending()) return;
+    if (auto* pooled = effect.GetComponent<PooledEffect>())
+        pooled->Retire();
+    else
+        effect.world().Destroy(effect);
 }
 
 bool HasEffect(std::string_view name) {

@@ -46,14 +46,30 @@ SkillPrefabPtr MakeSkillPrefab(gameplay::SkillTemplatePtr data) {
     return prefab;
 }
 
-engine::GameObject& CreateSkillObject(engine::World& world, const SkillPrefab& prefab) {
+namespace {
+
+// The run's wound down skill objects by prefab (objects of any world; each use checks).
+struct SkillObjectPool {
+    std::map<const SkillPrefab*, std::vector<engine::Handle<engine::GameObject>>> idle;
+};
+
+engine::GameObject* TakeIdle(engine::World& world, const SkillPrefab& prefab) {
+    auto& pool = engine::PerRun<SkillObjectPool>::Get().idle;
+    auto it = pool.find(&prefab);
+    if (it == pool.end()) return nullptr;
+    while (!it->second.empty()) {
+        engine::GameObject* obj = it->second.back().Get();
+        it->second.pop_back();
+        if (obj && &obj->world() == &world && !obj->activeSelf() && !obj->destroyPending())
+            return obj;
+    }
+    return nullptr;
+}
+
+// The object's components as the prefab makes them.
+engine::GameObject& Build(engine::World& world, const SkillPrefab& prefab) {
     const gameplay::SkillTemplate& t = *prefab.data;
     engine::GameObject& obj = world.CreateObject("skill_" + std::to_string(t.id));
-    obj.SetLayer(Skill::kLayer);
-    // Skills pass through each other and through attack areas.
-    engine::Physics::IgnoreLayerCollision(Skill::kLayer, Skill::kLayer);
-    engine::Physics::IgnoreLayerCollision(Skill::kLayer, gameplay::PlayerAttackArea::kLayer);
-
     auto& body = obj.AddComponent<engine::Rigidbody>();
     body.SetIsKinematic(true);
     body.SetUseGravity(false);
@@ -63,6 +79,27 @@ engine::GameObject& CreateSkillObject(engine::World& world, const SkillPrefab& p
     sphere.SetRadius(t.colliderRadius);
 
     auto& s = obj.AddComponent<Skill>();
+    s.skillAnimation = t.skillAnimation;
+    s._muzzleParticle = prefab.muzzleEffect;
+    s._skillEffect = prefab.skillEffect;
+    s._impactParticle = prefab.impactEffect;
+    s.sfx_Start = prefab.sfxStart;
+    s.sfx_Trigger = prefab.sfxTrigger;
+    if (t.trigger) {
+        s.SetEnabled(false);
+        auto& trig = obj.AddComponent<SkillTrigger>();
+        trig.triggerEffect = prefab.triggerEffect;
+    }
+    if (t.movePlayer) obj.AddComponent<SkillMovePlayer>();
+    return obj;
+}
+
+// The values a use changes, back as the template has them.
+void Configure(engine::GameObject& obj, const SkillPrefab& prefab) {
+    const gameplay::SkillTemplate& t = *prefab.data;
+    obj.SetLayer(Skill::kLayer);
+    auto& s = *obj.GetComponent<Skill>();
+    s.ResetForUse(&prefab);
     s._id = t.id;
     s.skillType = t.skillType;
     s._damagePoint = t.damagePoint;
@@ -71,13 +108,7 @@ engine::GameObject& CreateSkillObject(engine::World& world, const SkillPrefab& p
     s._isMultipleHits = t.isMultipleHits;
     s._multiHitDelay = t.multiHitDelay;
     s.cooldownTimes = t.cooldownTimes;
-    s.skillAnimation = t.skillAnimation;
-    s._muzzleParticle = prefab.muzzleEffect;
-    s._skillEffect = prefab.skillEffect;
-    s._impactParticle = prefab.impactEffect;
-    s.sfx_Start = prefab.sfxStart;
     s.sfx_StartVolume = t.sfx_StartVolume;
-    s.sfx_Trigger = prefab.sfxTrigger;
     s.sfx_TriggerVolume = t.sfx_TriggerVolume;
     s._lifeTime = t.lifeTime;
     s._speed = t.speed;
@@ -85,19 +116,49 @@ engine::GameObject& CreateSkillObject(engine::World& world, const SkillPrefab& p
     s._thruObjects = t.thruObjects;
     s._particleRotationToDirection = t.particleRotationToDirection;
     s._muzzleParticleRotationToDirection = t.muzzleParticleRotationToDirection;
+    if (auto* trig = obj.GetComponent<SkillTrigger>()) {
+        trig->ResetForUse();
+        trig->triggerTime = t.trigger->triggerTime;
+    }
+    if (auto* carrier = obj.GetComponent<SkillMovePlayer>()) {
+        carrier->player.Reset();
+        carrier->forwardSpeed = t.movePlayer->forwardSpeed;
+        carrier->upSpeed = t.movePlayer->upSpeed;
+    }
+}
 
-    if (t.trigger) {
-        s.SetEnabled(false);
-        auto& trig = obj.AddComponent<SkillTrigger>();
-        trig.triggerTime = t.trigger->triggerTime;
-        trig.triggerEffect = prefab.triggerEffect;
+}  // namespace
+
+engine::GameObject& CreateSkillObject(engine::World& world, const SkillPrefab& prefab) {
+    // Skills pass through each other and through attack areas.
+    engine::Physics::IgnoreLayerCollision(Skill::kLayer, Skill::kLayer);
+    engine::Physics::IgnoreLayerCollision(Skill::kLayer, gameplay::PlayerAttackArea::kLayer);
+    engine::GameObject* reused = TakeIdle(world, prefab);
+    if (!reused) {
+        engine::GameObject& obj = Build(world, prefab);
+        Configure(obj, prefab);
+        return obj;
     }
-    if (t.movePlayer) {
-        auto& carrier = obj.AddComponent<SkillMovePlayer>();
-        carrier.forwardSpeed = t.movePlayer->forwardSpeed;
-        carrier.upSpeed = t.movePlayer->upSpeed;
-    }
+    // Put away after EndSkill: everything it switched off comes back on, as made.
+    engine::GameObject& obj = *reused;
+    obj.transform().SetLocalPosition(glm::vec3(0.f));
+    obj.transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    Configure(obj, prefab);
+    const bool delayed = prefab.data->trigger.has_value();
+    obj.GetComponent<Skill>()->SetEnabled(!delayed);
+    obj.GetComponent<engine::Collider>()->SetEnabled(true);
+    if (auto* carrier = obj.GetComponent<SkillMovePlayer>()) carrier->SetEnabled(true);
+    for (engine::Transform* child : obj.transform().children()) child->gameObject().SetActive(true);
+    obj.SetActive(true);
+    world.Restart(obj);
     return obj;
+}
+
+void PutAwaySkillObject(engine::GameObject& obj, const SkillPrefab& prefab) {
+    if (obj.destroyPending() || !obj.activeSelf()) return;
+    obj.SetActive(false);
+    obj.world().Reissue(obj);
+    engine::PerRun<SkillObjectPool>::Get().idle[&prefab].push_back(&obj);
 }
 
 }  // namespace skill

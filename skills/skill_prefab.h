@@ -27,7 +27,12 @@ SkillPrefabPtr MakeSkillPrefab(gameplay::SkillTemplatePtr data);
 
 // Builds the skill object: a kinematic trigger sphere on the skill layer with its Skill
 // (disabled until activation when the skill has a delayed trigger), SkillTrigger and
-// SkillMovePlayer as the data asks. Active, at the origin; transient reference.
+// SkillMovePlayer as the data asks. Active, at the origin; transient reference. A wound
+// down object of the same prefab is taken from the run's pool when there is one: it comes
+// back as just made (its components start again in the next frame).
 engine::GameObject& CreateSkillObject(engine::World& world, const SkillPrefab& prefab);
+// A wound down skill object of `prefab` goes back in the pool: deactivated, and handles to
+// it read empty.
+void PutAwaySkillObject(engine::GameObject& obj, const SkillPrefab& prefab);
 
 }  // namespace skill

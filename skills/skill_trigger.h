@@ -15,6 +15,8 @@ class SkillTrigger final : public engine::Component {
     float triggerTime = 0.f;  // seconds, scaled time
 
     bool activated() const { return activated_; }
+    // Not activated yet, as made (a pooled skill object's next use).
+    void ResetForUse() { activated_ = false; }
 
     void Start() override;
 

@@ -14,7 +14,9 @@ namespace engine {
 
 class AnimatorOverride {
   public:
-    explicit AnimatorOverride(AnimatorControllerPtr base) : base_(std::move(base)) {}
+    explicit AnimatorOverride(AnimatorControllerPtr base) : base_(std::move(base)) {
+        slots_.reserve(8);  // room for the usual slots: the first Set in play allocates nothing
+    }
 
     const AnimatorControllerPtr& base() const { return base_; }
     // Binds `clip` to `slot` (none: back to the state's own clip). False (with a warning)

@@ -1,5 +1,8 @@
 #include "engine/core/game_object.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -48,9 +51,21 @@ void GameObject::HierarchyActiveChanged() {
     // Components may add children or components while notified: index loops.
     for (size_t i = 0; i < components_.size(); ++i) world_->SyncComponentState(*components_[i]);
     if (!active) world_->routines().StopForObject(*this);
-    auto kids = transform_->children();
-    for (Transform* child : kids)
-        if (child->gameObject().activeSelf_) child->gameObject().HierarchyActiveChanged();
+    // Walked over a copy (notified children may re-parent), on the stack when it is small.
+    const std::vector<Transform*>& children = transform_->children();
+    constexpr size_t kOnStack = 16;
+    std::array<Transform*, kOnStack> small;
+    std::vector<Transform*> large;
+    Transform* const* kids = small.data();
+    const size_t count = children.size();
+    if (count <= kOnStack) {
+        std::copy(children.begin(), children.end(), small.begin());
+    } else {
+        large = children;
+        kids = large.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (kids[i]->gameObject().activeSelf_) kids[i]->gameObject().HierarchyActiveChanged();
 }
 
 }  // namespace engine

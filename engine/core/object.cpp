@@ -53,6 +53,12 @@ void ObjectStore::Unregister(Object* object) {
     --live_;
 }
 
+void ObjectStore::Reissue(Object* object) {
+    if (!object->id_ || object->id_.store != serial_) return;
+    Unregister(object);
+    Register(object);
+}
+
 Object* ObjectStore::Resolve(ObjectId id) const {
     if (!id || id.store != serial_ || id.index >= slots_.size()) return nullptr;
     const Slot& slot = slots_[id.index];

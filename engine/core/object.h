@@ -35,6 +35,9 @@ class ObjectStore {
   public:
     ObjectId Register(Object* object);
     void Unregister(Object* object);
+    // A new id for a registered object: handles to the old one read empty (a pooled object
+    // put away reads as gone).
+    void Reissue(Object* object);
     Object* Resolve(ObjectId id) const;
     size_t LiveCount() const { return live_; }
 

@@ -42,6 +42,10 @@ class Routine {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
+        // Frames come from a recycling pool: a routine started per hit or per skill takes
+        // nothing from the heap once one of its size has finished.
+        static void* operator new(size_t size);
+        static void operator delete(void* frame, size_t size) noexcept;
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -133,14 +133,17 @@ size_t RoutineScheduler::ActiveCount() const {
 
 void RoutineScheduler::Sweep() {
     if (running_ > 0) return;  // a routine frame may be on the stack
-    // Destroying a frame can run destructors that stop other routines: collect first.
-    std::vector<Routine::Handle> dead;
-    std::erase_if(entries_, [&dead](Entry& e) {
+    // Destroying a frame can run destructors that stop other routines: collect first (a
+    // nested sweep collects after this one's frames and takes its own back off the end).
+    const size_t first = dead_.size();
+    std::erase_if(entries_, [this](Entry& e) {
         if (!e.stopped) return false;
-        dead.push_back(e.root);
+        dead_.push_back(e.root);
         return true;
     });
-    for (auto h : dead) h.destroy();
+    const size_t last = dead_.size();
+    for (size_t i = first; i < last; ++i) dead_[i].destroy();
+    dead_.resize(first);
 }
 
 }  // namespace engine

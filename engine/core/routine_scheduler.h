@@ -39,6 +39,7 @@ class RoutineScheduler {
     void Sweep();
 
     std::vector<Entry> entries_;
+    std::vector<Routine::Handle> dead_;  // Sweep's scratch
     RoutineId nextId_ = 0;
     int running_ = 0;
 };

@@ -57,6 +57,22 @@ void World::DontDestroyOnLoad(GameObject& object) {
     object.transform().root().gameObject().SetKeptAcrossLoads(true);
 }
 
+void World::Reissue(GameObject& object) {
+    ObjectStore* store = ObjectStore::Current();
+    if (!store) return;
+    store->Reissue(&object);
+    for (auto& c : object.components_) store->Reissue(c.get());
+    for (Transform* child : object.transform().children()) Reissue(child->gameObject());
+}
+
+void World::Restart(GameObject& object) {
+    for (auto& c : object.components_) {
+        if (!c->started_ || c->destroyPending_) continue;
+        c->started_ = false;
+        unstarted_.push_back(c.get());
+    }
+}
+
 GameObject* World::Find(std::string_view name) const {
     for (auto& o : objects_)
         if (!o->destroyPending_ && o->name() == name && o->activeInHierarchy()) return o.get();
@@ -196,17 +212,20 @@ void World::FlushDestroys() {
     // OnDestroy may ask for more destroys: keep flushing until nothing is pending.
     while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
         routines_.StopForDestroyPending();
-        auto comps = std::move(pendingComponents_);
-        pendingComponents_.clear();
+        // Swapped with kept lists, so that every list keeps its room for the next batch.
+        std::vector<Component*>& comps = flushComponents_;
+        comps.swap(pendingComponents_);
         for (Component* c : comps) {
             // Skip components whose object is going too (handled with the object).
             if (!c->gameObject().destroyPending_ && !c->destroyed_) DestroyComponentNow(*c);
         }
-        auto objs = std::move(pendingObjects_);
-        pendingObjects_.clear();
+        comps.clear();
+        std::vector<GameObject*>& objs = flushObjects_;
+        objs.swap(pendingObjects_);
         // Objects destroyed with an earlier one's tree stay allocated until Sweep.
         for (GameObject* o : objs)
             if (!o->destroyed_) DestroyNow(*o);
+        objs.clear();
     }
     Sweep();
 }
@@ -234,15 +253,16 @@ void World::Sweep() {
         (void)p.release();
         return true;
     });
-    auto components = std::move(destroyedComponents_);
-    destroyedComponents_.clear();
+    std::vector<std::unique_ptr<Component>>& components = sweepComponents_;
+    components.swap(destroyedComponents_);
     components.clear();
-    auto objects = std::move(destroyedObjects_);
-    destroyedObjects_.clear();
+    std::vector<GameObject*>& objects = sweepObjects_;
+    objects.swap(destroyedObjects_);
     for (GameObject* o : objects) {
         std::unique_ptr<GameObject> dying(o);
         while (!dying->components_.empty()) dying->components_.pop_back();
     }
+    objects.clear();
 }
 
 void World::DestroySceneObjects() {

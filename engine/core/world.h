@@ -36,6 +36,14 @@ class World {
     // The object (and its tree) survives single-scene loads.
     void DontDestroyOnLoad(GameObject& object);
 
+    // Pooling ------------------------------------------------------------------
+    // New ids for the object, its components and its children: handles to them read empty,
+    // as if the object had been destroyed (for an object put back in a pool).
+    void Reissue(GameObject& object);
+    // The object's components run Start again before their next update, as if just added
+    // (for an object taken out of a pool).
+    void Restart(GameObject& object);
+
     // Queries ------------------------------------------------------------------
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;
@@ -97,6 +105,11 @@ class World {
     std::vector<Component*> pendingComponents_;
     std::vector<GameObject*> destroyedObjects_;                    // still in objects_ until Sweep
     std::vector<std::unique_ptr<Component>> destroyedComponents_;  // single-component destroys
+    // FlushDestroys' and Sweep's own lists, swapped with the ones above.
+    std::vector<Component*> flushComponents_;
+    std::vector<GameObject*> flushObjects_;
+    std::vector<std::unique_ptr<Component>> sweepComponents_;
+    std::vector<GameObject*> sweepObjects_;
     bool needsCompact_ = false;
     int currentScene_ = -1;
     RoutineScheduler routines_;

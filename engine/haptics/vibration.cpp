@@ -35,7 +35,6 @@ bool HapticsSystem::Vibrate(int milliseconds, int amplitude) {
         amplitude = std::clamp(amplitude, kMinAmplitude, kMaxAmplitude);
     }
     const bool delivered = backend_->Rumble(milliseconds, amplitude);
-    if (requests_.size() >= kRequestCapacity) requests_.pop_front();
     requests_.push_back({milliseconds, amplitude, Time::frameCount(), delivered});
     return true;
 }
@@ -49,8 +48,8 @@ bool Vibration::Vibrate(int milliseconds, int amplitude) {
     return system->Vibrate(milliseconds, amplitude);
 }
 
-const std::deque<VibrationRequest>& Vibration::requests() {
-    static const std::deque<VibrationRequest> kNone;  // immutable: no shared mutable state
+const VibrationLog& Vibration::requests() {
+    static const VibrationLog kNone;  // immutable: no shared mutable state
     HapticsSystem* system = HapticsSystem::Current();
     return system ? system->requests() : kNone;
 }

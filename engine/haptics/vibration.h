@@ -4,8 +4,9 @@
 //
 // Amplitude uses the phone scale 1..255 (255 strongest); length is milliseconds.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 #include "engine/core/subsystem.h"
@@ -20,11 +21,51 @@ struct VibrationRequest {
     bool delivered = false;  // a device took it
 };
 
+// The last requests, oldest first, in a fixed ring: recording one never allocates.
+class VibrationLog {
+  public:
+    static constexpr size_t kCapacity = 256;  // older requests are forgotten
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const VibrationRequest& operator[](size_t i) const { return items_[(first_ + i) % kCapacity]; }
+    const VibrationRequest& front() const { return (*this)[0]; }
+    const VibrationRequest& back() const { return (*this)[count_ - 1]; }
+    void push_back(const VibrationRequest& r) {
+        if (count_ == kCapacity) {
+            items_[first_] = r;
+            first_ = (first_ + 1) % kCapacity;
+        } else {
+            items_[(first_ + count_++) % kCapacity] = r;
+        }
+    }
+    void clear() { first_ = count_ = 0; }
+
+    struct Iterator {
+        const VibrationLog* log;
+        size_t i;
+        const VibrationRequest& operator*() const { return (*log)[i]; }
+        const VibrationRequest* operator->() const { return &(*log)[i]; }
+        Iterator& operator++() {
+            ++i;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return i == o.i; }
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count_}; }
+
+  private:
+    std::array<VibrationRequest, kCapacity> items_{};
+    size_t first_ = 0;
+    size_t count_ = 0;
+};
+
 class HapticsSystem final : public Subsystem {
   public:
     static constexpr int kMinAmplitude = 1;
     static constexpr int kMaxAmplitude = 255;
-    static constexpr size_t kRequestCapacity = 256;  // older requests are forgotten
+    static constexpr size_t kRequestCapacity = VibrationLog::kCapacity;
 
     explicit HapticsSystem(std::unique_ptr<HapticsBackend> backend);
 
@@ -35,13 +76,13 @@ class HapticsSystem final : public Subsystem {
     // Milliseconds <= 0 are refused with a warning; amplitudes outside 1..255 are clamped
     // with a warning. Returns false when refused.
     bool Vibrate(int milliseconds, int amplitude);
-    const std::deque<VibrationRequest>& requests() const { return requests_; }
+    const VibrationLog& requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
     const char* backendName() const { return backend_->name(); }
 
   private:
     std::unique_ptr<HapticsBackend> backend_;
-    std::deque<VibrationRequest> requests_;
+    VibrationLog requests_;
 };
 
 // Static facade over the live engine's HapticsSystem.
@@ -50,7 +91,7 @@ class Vibration {
     // One pulse; see HapticsSystem::Vibrate. Without the subsystem: warning, false.
     static bool Vibrate(int milliseconds, int amplitude);
     // Accepted requests, oldest first; empty without the subsystem.
-    static const std::deque<VibrationRequest>& requests();
+    static const VibrationLog& requests();
 };
 
 }  // namespace engine

@@ -85,6 +85,13 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
     return w ? w->OverlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
+size_t Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                              uint32_t layerMask, QueryTriggerInteraction triggers) {
+    out.clear();
+    PhysicsWorld* w = World("OverlapSphere");
+    return w ? w->OverlapSphere(center, radius, out, layerMask, triggers) : 0;
+}
+
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = World("SyncTransforms")) w->SyncTransforms();
 }

@@ -39,6 +39,11 @@ class Physics {
     static std::vector<Collider*> OverlapSphere(
         const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `out` (cleared first), for callers that reuse a buffer; the count.
+    static size_t OverlapSphere(
+        const glm::vec3& center, float radius, std::vector<Collider*>& out,
+        uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static void SyncTransforms();
 };
 

@@ -129,8 +129,15 @@ void WorldImpl::DetachCollider(Collider& c) {
 
 // Records -------------------------------------------------------------------------------
 
+std::unique_ptr<BodyRecord> WorldImpl::TakeRecord() {
+    if (spareRecords.empty()) return std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> rec = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    return rec;
+}
+
 void WorldImpl::BuildSingle(Collider& c, Rigidbody* rider) {
-    auto rec = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> rec = TakeRecord();
     rec->kind = rider ? BodyKind::Follower : BodyKind::Static;
     rec->rigidbody = rider;
     const Transform& t = c.transform();
@@ -167,7 +174,8 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
     // A rebuilt body comes back awake: a sleeping pair would not be narrow-phased again.
     glm::vec3 velocity = rb.velocity_, spin = rb.angularVelocity_;
     const bool sleeping = rb.sleepPending_;
-    std::vector<Collider*> previous;
+    std::vector<Collider*>& previous = previousColliders;
+    previous.clear();
     if (BodyRecord* old = rb.record_) {
         const btRigidBody* b = old->body();
         velocity = ToGlm(b->getLinearVelocity());
@@ -176,7 +184,10 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
     }
     rb.sleepPending_ = false;
 
-    std::vector<Collider*> solids, triggers;
+    std::vector<Collider*>& solids = gatheredSolids;
+    std::vector<Collider*>& triggers = gatheredTriggers;
+    solids.clear();
+    triggers.clear();
     GatherColliders(rb.gameObject(), true, solids, triggers);
     for (Collider* c : solids) DetachCollider(*c);
     for (Collider* c : triggers) DetachCollider(*c);
@@ -186,7 +197,7 @@ void WorldImpl::BuildRigid(Rigidbody& rb) {
 
     const Transform& t = rb.transform();
     const Pose bodyPose{t.position(), t.rotation(), t.lossyScale()};
-    auto rec = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> rec = TakeRecord();
     rec->kind = BodyKind::Rigid;
     rec->rigidbody = &rb;
     rec->trigger = triggerBody;
@@ -267,6 +278,8 @@ void WorldImpl::DestroyRecord(BodyRecord& rec) {
         std::swap(records[i], records.back());
         records[i]->index = i;
     }
+    records.back()->Clear();
+    spareRecords.push_back(std::move(records.back()));
     records.pop_back();
 }
 

@@ -232,19 +232,23 @@ void WorldImpl::DeliverEvents() {
 }
 
 void WorldImpl::EndContactsOf(Collider& c) {
-    // Collected first: the survivors' Exit callbacks may end further contacts.
-    std::vector<ContactPair> ended;
+    // Collected first: the survivors' Exit callbacks may end further contacts (a nested
+    // call collects after this one's pairs and takes its own back off the end).
+    const size_t first = endedPairs.size();
     for (const ContactPair& p : active)
-        if (p.a == &c || p.b == &c) ended.push_back(p);
-    if (ended.empty()) return;
+        if (p.a == &c || p.b == &c) endedPairs.push_back(p);
+    const size_t last = endedPairs.size();
+    if (first == last) return;
     WakeTouching(c);  // what rested on it falls
     std::erase_if(active, [&c](const ContactPair& p) { return p.a == &c || p.b == &c; });
-    for (const ContactPair& p : ended) {
+    for (size_t k = first; k < last; ++k) {
+        const ContactPair p = endedPairs[k];
         Collider* other = p.a == &c ? p.b : p.a;
         if (!p.entered || other->physics_ != this) continue;
         Rigidbody* body = other->record_ ? other->record_->rigidbody : nullptr;
         Send(ContactEvent::Exit, p.trigger, *other, c, other == p.a, nullptr, body, nullptr);
     }
+    endedPairs.resize(first);
 }
 
 void WorldImpl::WakeTouching(const Collider& c) {

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/bullet_memory.h"
 #include "engine/physics/internal/world_impl.h"
 #include "engine/physics/rigidbody.h"
 
@@ -86,6 +87,10 @@ void WorldImpl::ForgetCollider(ObjectId id) {
 void WorldImpl::AddBody(Rigidbody& rb) {
     rb.physics_ = this;
     rb.record_ = nullptr;
+    // A move asked for while the body was out of the world lapses: a pooled object coming
+    // back at a new place must not slide back to where it was put away.
+    rb.movePosition_.reset();
+    rb.moveRotation_.reset();
     QueueBody(rb);
 }
 
@@ -370,6 +375,10 @@ void PhysicsWorld::SetAutoSyncTransforms(bool sync) {
 void PhysicsWorld::SyncTransforms() {
     impl_->Flush();
     impl_->SyncBeforeStep(false);
+}
+
+uint64_t PhysicsWorld::simulationHeapAllocations() {
+    return physics_internal::BulletHeapAllocations();
 }
 
 int PhysicsWorld::objectCount() const {

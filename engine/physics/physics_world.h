@@ -112,6 +112,9 @@ class PhysicsWorld final : public Subsystem {
         int64_t overlaps = 0;     // OverlapSphere
     };
     const QueryCounts& queryCounts() const { return queryCounts_; }
+    // Blocks the simulation library has taken from the heap in this process; steady play
+    // takes none (freed blocks are reused).
+    static uint64_t simulationHeapAllocations();
 
     // Subsystem hooks ------------------------------------------------------------------
     void FixedStep(float dt) override;

@@ -31,6 +31,10 @@ enum class ParticleShape {
 
 class ParticleSystem final : public Component {
   public:
+    // Room for the bursts and streams the game uses from the start, so that the first one
+    // in play (a system first shown long after it was made) does not grow the list.
+    static constexpr size_t kInitialRoom = 128;
+    ParticleSystem() { particles_.reserve(kInitialRoom); }
     // Main ---------------------------------------------------------------------
     float duration = 5.f;  // seconds per emission cycle
     bool looping = true;

@@ -330,6 +330,7 @@ void PreferenceStore::WarnUnreadable(std::string_view key, std::string_view text
 }
 
 void PreferenceStore::Write(std::string_view key, Type type, std::string_view value) {
+    ++revision_;
     if (!db_ || !db_->handle) {
         log::Warning("[prefs] store not open; dropped write of " + std::string(key));
         return;
@@ -388,6 +389,7 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return sqlite3_step(s.get()) == SQLITE_ROW;
 }
 void PreferenceStore::DeleteKey(std::string_view key) {
+    ++revision_;
     if (!db_ || !db_->handle) return;
     Statement s(*db_, kDelete);
     if (!s) return;
@@ -396,6 +398,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     warned_.erase(std::string(key));
 }
 void PreferenceStore::DeleteAll() {
+    ++revision_;
     if (db_ && db_->handle) Exec(db_->handle, "DELETE FROM prefs");
     warned_.clear();
 }
@@ -413,6 +416,7 @@ void PreferenceStore::Commit() {
     if (sqlite3_get_autocommit(db_->handle)) return;  // Begin failed: nothing is open
     if (!Exec(db_->handle, "COMMIT")) {
         Exec(db_->handle, "ROLLBACK");
+        ++revision_;
         log::Warning("[prefs] a save could not be committed; the previous values are kept");
     }
 }

@@ -14,6 +14,7 @@
 // same and touches no disk: for tests and simulated runs.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -57,6 +58,9 @@ class PreferenceStore final : public Subsystem {
     bool inTransaction() const { return depth_ > 0; }
 
     const std::filesystem::path& file() const { return file_; }
+    // Changes with every write, delete or rolled-back save, so a reader may keep a value
+    // it read until the store changes.
+    uint64_t revision() const { return revision_; }
     // Where a damaged database was moved at open (empty when it was fine).
     const std::filesystem::path& movedAside() const { return movedAside_; }
     // Whether writes reach the file (false: they last for this run only).
@@ -84,6 +88,7 @@ class PreferenceStore final : public Subsystem {
     bool saved_ = true;
     std::unique_ptr<Db> db_;
     int depth_ = 0;  // open transaction scopes
+    uint64_t revision_ = 0;
     // Keys whose unreadable value was reported, with what it was read as.
     mutable std::map<std::string, std::string> warned_;
 };

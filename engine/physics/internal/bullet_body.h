@@ -92,6 +92,29 @@ struct BodyRecord {
     bool movedByGame = false;  // Rigid kinematic: a MovePosition/Rotation was applied this step
     size_t index = 0;          // slot in WorldImpl::records
 
+    // Back to a fresh record's state; the lists keep their room for the next build.
+    void Clear() {
+        kind = BodyKind::Static;
+        rigidbody = nullptr;
+        object.reset();  // before the shapes it points at
+        shape.reset();
+        childShapes.clear();
+        colliders.clear();
+        colliderPoses.clear();
+        colliderParents.clear();
+        compound = false;
+        trigger = false;
+        layer = 0;
+        layerBits = 0;
+        material = PhysicsMaterial{};
+        synced = Pose{};
+        preStepPosition = glm::vec3(0.f);
+        preStepRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+        preStepVelocity = glm::vec3(0.f);
+        movedByGame = false;
+        index = 0;
+    }
+
     btRigidBody* body() const {
         return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
     }

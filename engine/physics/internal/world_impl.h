@@ -92,6 +92,8 @@ struct WorldImpl {
     void BuildSingle(Collider& c, Rigidbody* rider);
     void BuildRigid(Rigidbody& rb);
     void DestroyRecord(BodyRecord& rec);  // silent: no contact events
+    // A cleared record from the spares (their lists keep their room), else a new one.
+    std::unique_ptr<BodyRecord> TakeRecord();
     // Destroys the body's record and its followers, appending their colliders to `out`.
     void DestroyRecordsOf(Rigidbody& rb, std::vector<Collider*>& out);
     void AddToWorld(BodyRecord& rec);
@@ -171,12 +173,19 @@ struct WorldImpl {
     std::vector<Collider*> scratchColliders;  // reused so that steady steps allocate nothing
     std::vector<Rigidbody*> scratchBodies;
     std::vector<Collider*> rebuildColliders;
+    // Destroyed records kept for the next build, so that a collider or body coming back
+    // (a pooled object, a fighter after its hit stop) allocates nothing.
+    std::vector<std::unique_ptr<BodyRecord>> spareRecords;
+    std::vector<Collider*> gatheredSolids;  // BuildRigid's scratch
+    std::vector<Collider*> gatheredTriggers;
+    std::vector<Collider*> previousColliders;
 
     // Contacts ---------------------------------------------------------------------------
     std::vector<ContactPair> active;  // sorted by key
     std::vector<ContactPair> nextActive;
-    std::vector<ContactSample> samples;  // this step's, sorted by key
-    std::vector<PendingEvent> events;    // queued by the step, delivered after it
+    std::vector<ContactSample> samples;   // this step's, sorted by key
+    std::vector<PendingEvent> events;     // queued by the step, delivered after it
+    std::vector<ContactPair> endedPairs;  // EndContactsOf's scratch (calls may nest)
 
     // Query scratch ----------------------------------------------------------------------
     std::vector<Collider*> startOverlaps;
