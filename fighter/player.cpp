@@ -62,9 +62,18 @@ PlayerState& Player::state() {
     return *state_;
 }
 
+// Asked several times per fighter per step: the slots found last time are kept while their
+// component lives (a cross-cast over every component costs more than the rest of the test).
 IPlayerSkill* Player::playerSkill() const {
+    if (skill_ && skillHolder_.Get()) return skill_;
+    skill_ = nullptr;
+    skillHolder_.Reset();
     for (const auto& c : gameObject().components())
-        if (auto* s = dynamic_cast<IPlayerSkill*>(c.get())) return s;
+        if (auto* s = dynamic_cast<IPlayerSkill*>(c.get())) {
+            skill_ = s;
+            skillHolder_ = c.get();
+            return s;
+        }
     return nullptr;
 }
 
@@ -85,10 +94,17 @@ PlayerAttackArea* Player::attackArea() const {
 }
 
 IPlayerModel* Player::model() const {
+    if (model_ && modelHolder_.Get()) return model_;
+    model_ = nullptr;
+    modelHolder_.Reset();
     engine::GameObject* m = playerCharacter_.Get();
     if (!m) return nullptr;
     for (const auto& c : m->components())
-        if (auto* pm = dynamic_cast<IPlayerModel*>(c.get())) return pm;
+        if (auto* pm = dynamic_cast<IPlayerModel*>(c.get())) {
+            model_ = pm;
+            modelHolder_ = c.get();
+            return pm;
+        }
     return nullptr;
 }
 
@@ -119,6 +135,8 @@ void Player::SetCharacter(CharacterPtr character) {
         world().Destroy(*old);
         playerCharacter_.Reset();
     }
+    model_ = nullptr;  // the old model lives on until the end of the frame
+    modelHolder_.Reset();
     character_ = std::move(character);
     if (!character_) return;
     engine::GameObject* built = nullptr;

@@ -230,6 +230,11 @@ class Player final : public engine::Component, public IDamage {
     engine::Handle<Cooldown> dashCooldown_;
     CharacterPtr character_;
     glm::vec4 color_{0.f};
+    // Found by playerSkill() and model(); good while the component named by the handle lives.
+    mutable IPlayerSkill* skill_ = nullptr;
+    mutable engine::Handle<engine::Component> skillHolder_;
+    mutable IPlayerModel* model_ = nullptr;
+    mutable engine::Handle<engine::Component> modelHolder_;
 
     bool isGround_ = false;
     bool isAiming_ = false;

@@ -72,6 +72,9 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 void World::OnComponentAdded(Component& c) {
     if (ObjectStore* store = ObjectStore::Current()) store->Register(&c);
     components_.push_back(&c);
+    fixedUpdaters_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     unstarted_.push_back(&c);
     SyncComponentState(c);
 }
@@ -119,20 +122,36 @@ void World::RunStarts() {
     if (startedAny) std::erase(unstarted_, nullptr);
 }
 
+// A phase walk over its own list. A component whose callback turned out to be the empty
+// one leaves the list (its slot is cleared now, the list compacted at the next sweep).
+#define DASHFALL_PHASE_WALK(list, idleBit, call)                       \
+    const size_t count = list.size();                                  \
+    for (size_t i = 0; i < count; ++i) {                               \
+        Component* c = list[i];                                        \
+        if (!c || c->destroyPending_ || !c->enableNotified_) continue; \
+        if (!c->started_) continue;                                    \
+        c->call();                                                     \
+        if (c->idlePhases_ & Component::idleBit) {                     \
+            list[i] = nullptr;                                         \
+            needsCompact_ = true;                                      \
+        }                                                              \
+    }
+
 void World::RunFixedUpdate() {
-    DASHFALL_WALK(if (c->started_) c->FixedUpdate())
+    DASHFALL_PHASE_WALK(fixedUpdaters_, kIdleFixedUpdate, FixedUpdate)
 }
 void World::RunUpdate() {
-    DASHFALL_WALK(if (c->started_) c->Update())
+    DASHFALL_PHASE_WALK(updaters_, kIdleUpdate, Update)
 }
 void World::RunLateUpdate() {
-    DASHFALL_WALK(if (c->started_) c->LateUpdate())
+    DASHFALL_PHASE_WALK(lateUpdaters_, kIdleLateUpdate, LateUpdate)
 }
 
 void World::SendApplicationPause(bool paused) {
     DASHFALL_WALK(c->OnApplicationPause(paused))
 }
 
+#undef DASHFALL_PHASE_WALK
 #undef DASHFALL_WALK
 
 namespace {
@@ -220,6 +239,9 @@ void World::Compact() {
     if (!needsCompact_) return;
     auto gone = [](Component* c) { return !c || c->destroyed_; };
     std::erase_if(components_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
     std::erase_if(unstarted_, gone);
     needsCompact_ = false;
 }
