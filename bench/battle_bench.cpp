@@ -384,18 +384,21 @@ void BM_BattleMinute_RawBullet(benchmark::State& state, bool skills) {
                     movers.empty() ? btVector3(0, 1, 0)
                                    : movers[k % movers.size()]->getWorldTransform().getOrigin();
                 // Like the fighter's ground test: from just above the feet, against the
-                // stage only; what the sphere starts in, then the sweep.
+                // stage only; the sweep, then whether the sphere starts in what it hit.
                 a.setOrigin(from - btVector3(0, 0.55f, 0));
                 b.setOrigin(from - btVector3(0, 0.85f, 0));
-                btCollisionObject start;
-                start.setCollisionShape(&probe);
-                start.setWorldTransform(a);
-                OverlapAll inside;
-                inside.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
-                world.contactTest(&start, inside);
                 btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
                 cb.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
                 world.convexSweepTest(&probe, a, b, cb);
+                if (cb.hasHit()) {
+                    btCollisionObject start;
+                    start.setCollisionShape(&probe);
+                    start.setWorldTransform(a);
+                    OverlapAll inside;
+                    world.contactPairTest(
+                        &start, const_cast<btCollisionObject*>(cb.m_hitCollisionObject), inside);
+                    benchmark::DoNotOptimize(inside.hits);
+                }
             }
             for (; overlapsDone < wantOverlaps; ++overlapsDone, ++k) {
                 btSphereShape view(6.f);

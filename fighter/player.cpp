@@ -279,19 +279,28 @@ void Player::CheckGround(bool forceCheck) {
     const glm::vec3 down(0.f, -1.f, 0.f);
     constexpr auto kNoTriggers = engine::QueryTriggerInteraction::Ignore;
 
-    if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
-                                               engine::LayerBit(layer_carrier), kNoTriggers)) {
+    // One sweep for both kinds of ground: a carrying surface under the feet wins over fixed
+    // ground, however near that is.
+    engine::Physics::SphereCastAll(origin, radius, down, distance, groundHits_,
+                                   engine::LayerBit(layer_carrier) | engine::LayerBit(layer_ground),
+                                   kNoTriggers);
+    const engine::RaycastHit* carrier = nullptr;
+    const engine::RaycastHit* ground = nullptr;
+    for (const engine::RaycastHit& hit : groundHits_) {
+        const int layer = hit.collider->gameObject().layer();
+        if (!carrier && layer == layer_carrier) carrier = &hit;
+        if (!ground && layer == layer_ground) ground = &hit;
+    }
+    if (carrier) {
         // Already standing counts only on this same surface: a fighter that dashed or was
         // moved from other ground onto a carrier must still start riding it.
-        engine::Transform& surface = hit->collider->gameObject().transform();
+        engine::Transform& surface = carrier->collider->gameObject().transform();
         if (isGround_ && !forceCheck && transform().parent() == &surface) return;
         if (transform().parent() != &surface) transform().SetParent(&surface, true);
         OnEnterGround();
         return;
     }
-    if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
-                                               engine::LayerBit(layer_ground), kNoTriggers)) {
-        (void)hit;
+    if (ground) {
         if (isGround_ && !forceCheck && !transform().parent()) return;
         CheckRemoveParent();
         OnEnterGround();

@@ -78,6 +78,24 @@ std::optional<RaycastHit> Physics::SphereCast(const glm::vec3& origin, float rad
              : std::nullopt;
 }
 
+std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& origin, float radius,
+                                               const glm::vec3& direction, float maxDistance,
+                                               uint32_t layerMask,
+                                               QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = World("SphereCastAll");
+    return w ? w->SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers)
+             : std::vector<RaycastHit>{};
+}
+
+size_t Physics::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, std::vector<RaycastHit>& out, uint32_t layerMask,
+                              QueryTriggerInteraction triggers) {
+    out.clear();
+    PhysicsWorld* w = World("SphereCastAll");
+    return w ? w->SphereCastAll(origin, radius, direction, maxDistance, out, layerMask, triggers)
+             : 0;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
                                               uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {

@@ -63,9 +63,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     Found best{nullptr, 1.f, btVector3(), btVector3()};
 };
 
+// Every hit of the sweep (each object part at its nearest), unpruned: what the sphere
+// starts in is sorted out afterwards, for the hit objects only.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const WorldImpl& w, uint32_t m, bool t, const std::vector<Collider*>& skip)
-        : world(w), mask(m), triggers(t), startOverlaps(skip) {}
+    SweepCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<SweepHit>& out)
+        : world(w), mask(m), triggers(t), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return MayHit(RecordOfProxy(proxy), mask, triggers);
     }
@@ -74,21 +76,18 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = rec ? rec->ColliderAt(child) : nullptr;
         if (!world.AcceptsHit(c, mask, triggers)) return m_closestHitFraction;
-        if (std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
-            return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
         if (n.length2() > 0.f) n.normalize();
-        m_closestHitFraction = r.m_hitFraction;
-        best = {c, r.m_hitFraction, n, r.m_hitPointLocal};  // Bullet's "local" point is world
-        return r.m_hitFraction;
+        // Bullet's "local" point is the world one.
+        hits.push_back({c, r.m_hitCollisionObject, r.m_hitFraction, n, r.m_hitPointLocal});
+        return m_closestHitFraction;
     }
     const WorldImpl& world;
     uint32_t mask;
     bool triggers;
-    const std::vector<Collider*>& startOverlaps;
-    Found best{nullptr, 1.f, btVector3(), btVector3()};
+    std::vector<SweepHit>& hits;
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
@@ -140,6 +139,55 @@ void WorldImpl::PrepareQuery() {
 bool WorldImpl::AcceptsHit(const Collider* c, uint32_t mask, bool triggers) const {
     return c && c->physics_ == this && (LayerBit(c->gameObject().layer()) & mask) != 0 &&
            (triggers || !c->isTrigger());
+}
+
+void WorldImpl::SweepSphere(const glm::vec3& origin, float radius, const glm::vec3& dir,
+                            float length, uint32_t mask, bool triggers, bool firstOnly,
+                            std::vector<SweepHit>& out) {
+    out.clear();
+    btSphereShape sphere(radius);
+    const glm::quat none(1.f, 0.f, 0.f, 0.f);
+    const btTransform from = ToBt(origin, none);
+    sweepCandidates.clear();
+    SweepCallback cb(*this, mask, triggers, sweepCandidates);
+    world.convexSweepTest(&sphere, from, ToBt(origin + dir * length, none), cb);
+    if (sweepCandidates.empty()) return;
+    // Nearest first; equal ones in the order Bullet met them (the first of them wins). A
+    // sweep meets a handful at most: an insertion sort, which keeps that order and, unlike
+    // std::stable_sort, allocates nothing.
+    for (size_t i = 1; i < sweepCandidates.size(); ++i)
+        for (size_t j = i; j > 0 && sweepCandidates[j].fraction < sweepCandidates[j - 1].fraction;
+             --j)
+            std::swap(sweepCandidates[j], sweepCandidates[j - 1]);
+    // Whether the sphere starts in a collider is asked only of the objects it hits, as a
+    // whole-world overlap would ask them: their broadphase box must meet the sphere's, then
+    // the same pair test (which alone also reports parts just short of touching).
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(from);
+    btVector3 probeMin, probeMax;
+    sphere.getAabb(from, probeMin, probeMax);
+    const btDbvtVolume probeBounds = btDbvtVolume::FromMM(probeMin, probeMax);
+    startOverlaps.clear();
+    startTested.clear();
+    for (const SweepHit& h : sweepCandidates) {
+        if (std::find(startTested.begin(), startTested.end(), h.object) == startTested.end()) {
+            startTested.push_back(h.object);
+            const auto* proxy = static_cast<const btDbvtProxy*>(h.object->getBroadphaseHandle());
+            if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, probeBounds)) {
+                OverlapCallback inside(*this, mask, triggers, probe, startOverlaps);
+                world.contactPairTest(&probe, const_cast<btCollisionObject*>(h.object), inside);
+            }
+        }
+        if (std::find(startOverlaps.begin(), startOverlaps.end(), h.collider) !=
+            startOverlaps.end())
+            continue;
+        const bool seen = std::any_of(out.begin(), out.end(),
+                                      [&h](const SweepHit& o) { return o.collider == h.collider; });
+        if (seen) continue;
+        out.push_back(h);
+        if (firstOnly) return;
+    }
 }
 
 size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
@@ -205,28 +253,58 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
     return out;
 }
 
+namespace {
+
+bool ValidSphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                     float maxDistance) {
+    return physics_internal::ValidCast(origin, direction, maxDistance) && radius >= 0.f &&
+           std::isfinite(radius);
+}
+
+RaycastHit SphereHit(const physics_internal::SweepHit& h, float length) {
+    return physics_internal::MakeHit(h.collider, ToGlm(h.point), h.normal, h.fraction * length);
+}
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
                                                    const glm::vec3& direction, float maxDistance,
                                                    uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     ++queryCounts_.sphereCasts;
-    if (!physics_internal::ValidCast(origin, direction, maxDistance) || !(radius >= 0.f) ||
-        !std::isfinite(radius))
-        return std::nullopt;
+    if (!ValidSphereCast(origin, radius, direction, maxDistance)) return std::nullopt;
     impl_->PrepareQuery();
     physics_internal::WorldImpl& w = *impl_;
-    const bool hitTriggers = w.HitsTriggers(triggers);
-    // Casts report what the sphere moves into, not what it starts in.
-    w.Overlap(origin, radius, w.startOverlaps, layerMask, hitTriggers);
-    const glm::vec3 d = glm::normalize(direction);
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    btSphereShape sphere(radius);
-    const glm::quat none(1.f, 0.f, 0.f, 0.f);
-    physics_internal::SweepCallback cb(w, layerMask, hitTriggers, w.startOverlaps);
-    w.world.convexSweepTest(&sphere, ToBt(origin, none), ToBt(origin + d * length, none), cb);
-    if (!cb.best.collider) return std::nullopt;
-    return physics_internal::MakeHit(cb.best.collider, ToGlm(cb.best.point), cb.best.normal,
-                                     cb.best.fraction * length);
+    w.SweepSphere(origin, radius, glm::normalize(direction), length, layerMask,
+                  w.HitsTriggers(triggers), true, w.sweepHits);
+    if (w.sweepHits.empty()) return std::nullopt;
+    return SphereHit(w.sweepHits.front(), length);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float maxDistance,
+                                                    uint32_t layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    SphereCastAll(origin, radius, direction, maxDistance, out, layerMask, triggers);
+    return out;
+}
+
+size_t PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                   const glm::vec3& direction, float maxDistance,
+                                   std::vector<RaycastHit>& out, uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+    out.clear();
+    ++queryCounts_.sphereCasts;
+    if (!ValidSphereCast(origin, radius, direction, maxDistance)) return 0;
+    impl_->PrepareQuery();
+    physics_internal::WorldImpl& w = *impl_;
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    w.SweepSphere(origin, radius, glm::normalize(direction), length, layerMask,
+                  w.HitsTriggers(triggers), false, w.sweepHits);
+    for (const physics_internal::SweepHit& h : w.sweepHits) out.push_back(SphereHit(h, length));
+    return out.size();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,

@@ -89,6 +89,16 @@ class PhysicsWorld final : public Subsystem {
         const glm::vec3& origin, float radius, const glm::vec3& direction,
         float maxDistance = kMaxQueryDistance, uint32_t layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same sweep; every collider it touches (one hit each), nearest first.
+    std::vector<RaycastHit> SphereCastAll(
+        const glm::vec3& origin, float radius, const glm::vec3& direction,
+        float maxDistance = kMaxQueryDistance, uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `out` (cleared first), for callers that reuse a buffer; returns the count.
+    size_t SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         float maxDistance, std::vector<RaycastHit>& out,
+                         uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, each once, in a stable order.
     std::vector<Collider*> OverlapSphere(
         const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
@@ -108,7 +118,7 @@ class PhysicsWorld final : public Subsystem {
     // Queries asked since the world was made (benchmarks replay the same load).
     struct QueryCounts {
         int64_t rays = 0;         // Raycast and RaycastAll
-        int64_t sphereCasts = 0;  // SphereCast
+        int64_t sphereCasts = 0;  // SphereCast and SphereCastAll
         int64_t overlaps = 0;     // OverlapSphere
     };
     const QueryCounts& queryCounts() const { return queryCounts_; }

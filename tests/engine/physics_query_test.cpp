@@ -185,6 +185,64 @@ TEST_F(QueryTest, SphereCastSkipsCollidersItStartsIn) {
         << "overlapping only by its edge counts as starting inside";
 }
 
+TEST_F(QueryTest, SphereCastAllReturnsEveryColliderMovedIntoNearestFirst) {
+    const int64_t before = physics().queryCounts().sphereCasts;
+    auto hits = physics().SphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0});
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider, near_);
+    EXPECT_EQ(hits[1].collider, mid_);
+    EXPECT_EQ(hits[2].collider, far_);
+    EXPECT_NEAR(hits[1].distance, 5.f, 1e-2f);
+    EXPECT_NEAR(hits[2].point.x, 8.5f, 1e-2f);
+    std::vector<engine::RaycastHit> reused(4);
+    EXPECT_EQ(physics().SphereCastAll({3.2f, 0, 0}, 0.5f, {1, 0, 0}, 100.f, reused), 2u)
+        << "cleared, then filled; not the box it starts in";
+    EXPECT_EQ(reused[0].collider, mid_);
+    EXPECT_EQ(physics().SphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 100.f, LayerBit(10)).size(), 1u);
+    EXPECT_TRUE(physics().SphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 1.5f).empty());
+    EXPECT_TRUE(physics().SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 0}).empty());
+    EXPECT_EQ(physics().queryCounts().sphereCasts, before + 5) << "each call is one cast";
+}
+
+TEST_F(QueryTest, SphereCastsSkipOnlyThePartOfABodyTheyStartIn) {
+    auto& parent = world().CreateObject("body");
+    parent.transform().SetPosition({0, 3, 0});
+    parent.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    auto& child = world().CreateObject("hand", &parent.transform());
+    child.transform().SetLocalPosition({2, 0, 0});
+    auto& hand = child.AddComponent<engine::SphereCollider>();
+    auto& torso = parent.AddComponent<engine::BoxCollider>();
+    // From inside the torso: the hand of the same body is still hit.
+    auto hit = physics().SphereCast({0, 3, 0}, 0.2f, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &hand);
+    EXPECT_NEAR(hit->distance, 1.3f, 1e-2f);
+    auto all = physics().SphereCastAll({0, 3, 0}, 0.2f, {1, 0, 0});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].collider, &hand);
+    // From the side, both parts, the nearer first.
+    all = physics().SphereCastAll({-3, 3, 0}, 0.2f, {1, 0, 0});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, &torso);
+    EXPECT_EQ(all[1].collider, &hand);
+}
+
+TEST_F(QueryTest, GroundJustShortOfTheSphereIsHitNotStartedIn) {
+    // A fighter's ground test a few centimetres above a wide slab: near enough for Bullet's
+    // contact margin, but the sphere does not start in it.
+    auto& ground = MakeGround(world(), 12);
+    for (const float gap : {0.044f, 0.03f, 0.1f}) {
+        SCOPED_TRACE(gap);
+        const glm::vec3 origin(0.f, 0.36f + gap, 0.f);
+        auto hit = physics().SphereCast(origin, 0.36f, {0, -1, 0}, 0.94f, LayerBit(12));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &ground);
+        EXPECT_NEAR(hit->distance, gap, 1e-2f);
+        EXPECT_EQ(physics().SphereCastAll(origin, 0.36f, {0, -1, 0}, 0.94f, LayerBit(12)).size(),
+                  1u);
+    }
+}
+
 TEST_F(QueryTest, OverlapSphereReturnsTouchingCollidersInMask) {
     EXPECT_EQ(physics().OverlapSphere({4.5f, 0, 0}, 1.01f).size(), 2u);
     EXPECT_EQ(physics().OverlapSphere({4.5f, 0, 0}, 0.9f).size(), 0u);
