@@ -324,7 +324,10 @@ void Player::CheckFront() {
     if (!IsAttackable()) return;
     const float centreHeight = capsuleCollider().center().y * transform().lossyScale().y;
     const glm::vec3 origin = transform().position() + transform().up() * centreHeight;
-    auto hit = engine::Physics::Raycast(origin, transform().forward(), 1.f);
+    // From the middle of the fighter's own capsule, which the ray cannot hit: not tested.
+    auto hit =
+        engine::Physics::Raycast(origin, transform().forward(), 1.f, engine::kDefaultRaycastLayers,
+                                 engine::QueryTriggerInteraction::UseGlobal, &rb());
     if (!hit || !hit->collider) return;
     engine::GameObject& other = hit->collider->gameObject();
     if (other.CompareTag(kTagAttackArea)) return;

@@ -56,9 +56,10 @@ bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
 
 std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                            float maxDistance, uint32_t layerMask,
-                                           QueryTriggerInteraction triggers) {
+                                           QueryTriggerInteraction triggers,
+                                           const Rigidbody* from) {
     PhysicsWorld* w = World("Raycast");
-    return w ? w->Raycast(origin, direction, maxDistance, layerMask, triggers) : std::nullopt;
+    return w ? w->Raycast(origin, direction, maxDistance, layerMask, triggers, from) : std::nullopt;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,

@@ -25,7 +25,8 @@ class Physics {
         const glm::vec3& origin, const glm::vec3& direction,
         float maxDistance = PhysicsWorld::kMaxQueryDistance,
         uint32_t layerMask = kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+        const Rigidbody* from = nullptr);
     static std::vector<RaycastHit> RaycastAll(
         const glm::vec3& origin, const glm::vec3& direction,
         float maxDistance = PhysicsWorld::kMaxQueryDistance,

@@ -33,10 +33,11 @@ bool MayHit(const BodyRecord* rec, uint32_t mask, bool triggers) {
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<Found>* all)
-        : world(w), mask(m), triggers(t), hits(all) {}
+    RayCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<Found>* all,
+                const btCollisionObject* s = nullptr)
+        : world(w), mask(m), triggers(t), hits(all), skip(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return MayHit(RecordOfProxy(proxy), mask, triggers);
+        return proxy->m_clientObject != skip && MayHit(RecordOfProxy(proxy), mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const BodyRecord* rec = RecordOf(r.m_collisionObject);
@@ -60,6 +61,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
     std::vector<Found>* hits;
+    const btCollisionObject* skip;  // not tested at all
     Found best{nullptr, 1.f, btVector3(), btVector3()};
 };
 
@@ -131,6 +133,11 @@ void SortById(std::vector<Collider*>& v) {
 
 }  // namespace
 
+const btCollisionObject* WorldImpl::SolidObjectOf(const Rigidbody* body) const {
+    const BodyRecord* rec = body && body->physics_ == this ? body->record_ : nullptr;
+    return rec && rec->kind == BodyKind::Rigid && !rec->trigger ? rec->object.get() : nullptr;
+}
+
 void WorldImpl::PrepareQuery() {
     Flush();
     if (autoSyncTransforms) SyncBeforeStep(false);
@@ -190,6 +197,31 @@ void WorldImpl::SweepSphere(const glm::vec3& origin, float radius, const glm::ve
     }
 }
 
+namespace {
+
+// Broadphase candidates of an overlap, as a whole-world contact test would visit them.
+struct OverlapCandidates final : btBroadphaseAabbCallback {
+    explicit OverlapCandidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
+// A box wholly inside the sphere: whatever it bounds touches the sphere.
+bool BoxInsideSphere(const btVector3& min, const btVector3& max, const btVector3& center,
+                     float radius) {
+    float far2 = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = std::max(std::abs(min[i] - center[i]), std::abs(max[i] - center[i]));
+        far2 += d * d;
+    }
+    return far2 <= radius * radius;
+}
+
+}  // namespace
+
 size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                           uint32_t mask, bool triggers) {
     out.clear();
@@ -198,8 +230,49 @@ size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Col
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, glm::quat(1.f, 0.f, 0.f, 0.f)));
-    OverlapCallback cb(*this, mask, triggers, probe, out);
-    world.contactTest(&probe, cb);
+    btVector3 probeMin, probeMax;
+    sphere.getAabb(probe.getWorldTransform(), probeMin, probeMax);
+    overlapObjects.clear();
+    OverlapCandidates candidates(overlapObjects);
+    broadphase.aabbTest(probeMin, probeMax, candidates);
+    // The pair test of a part wholly inside the sphere can only say that it touches, at the
+    // price of a penetration search (a bot's wide view holds whole fighters and platforms):
+    // such parts are taken as they are; an object with any other part gets the pair test.
+    const btVector3 c = ToBt(center);
+    for (const btCollisionObject* obj : overlapObjects) {
+        const BodyRecord* rec = RecordOf(obj);
+        if (!MayHit(rec, mask, triggers)) continue;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        bool allInside = true;
+        const size_t before = out.size();
+        if (rec->compound && shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes() && allInside; ++i) {
+                Collider* col = rec->ColliderAt(i);
+                if (!AcceptsHit(col, mask, triggers)) continue;
+                btVector3 min, max;
+                compound->getChildShape(i)->getAabb(
+                    obj->getWorldTransform() * compound->getChildTransform(i), min, max);
+                if (BoxInsideSphere(min, max, c, radius))
+                    out.push_back(col);
+                else
+                    allInside = false;
+            }
+        } else {
+            Collider* col = rec->ColliderAt(-1);
+            btVector3 min, max;
+            shape->getAabb(obj->getWorldTransform(), min, max);
+            if (!AcceptsHit(col, mask, triggers)) continue;
+            if (BoxInsideSphere(min, max, c, radius))
+                out.push_back(col);
+            else
+                allInside = false;
+        }
+        if (allInside) continue;
+        out.resize(before);
+        OverlapCallback cb(*this, mask, triggers, probe, out);
+        world.contactPairTest(&probe, const_cast<btCollisionObject*>(obj), cb);
+    }
     SortById(out);
     return out.size();
 }
@@ -212,15 +285,17 @@ using physics_internal::ToGlm;
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, uint32_t layerMask,
-                                                QueryTriggerInteraction triggers) {
+                                                QueryTriggerInteraction triggers,
+                                                const Rigidbody* from) {
     ++queryCounts_.rays;
     if (!physics_internal::ValidCast(origin, direction, maxDistance)) return std::nullopt;
     impl_->PrepareQuery();
     const glm::vec3 d = glm::normalize(direction);
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
-    physics_internal::RayCallback cb(*impl_, layerMask, impl_->HitsTriggers(triggers), nullptr);
-    impl_->world.rayTest(from, to, cb);
+    const btVector3 start = ToBt(origin), to = ToBt(origin + d * length);
+    physics_internal::RayCallback cb(*impl_, layerMask, impl_->HitsTriggers(triggers), nullptr,
+                                     impl_->SolidObjectOf(from));
+    impl_->world.rayTest(start, to, cb);
     if (!cb.best.collider) return std::nullopt;
     const float distance = cb.best.fraction * length;
     return physics_internal::MakeHit(cb.best.collider, origin + d * distance, cb.best.normal,

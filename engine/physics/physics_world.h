@@ -73,11 +73,13 @@ class PhysicsWorld final : public Subsystem {
     // Queries --------------------------------------------------------------------------
     // A direction need not be unit length; a zero or non-finite direction, a negative
     // distance or radius hits nothing. A ray starting inside a collider does not hit it.
-    // The nearest hit along the ray.
+    // The nearest hit along the ray. `from`: a body whose solid colliders all hold the
+    // origin, so that the ray cannot hit them: they are left out of the test altogether.
     std::optional<RaycastHit> Raycast(
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kMaxQueryDistance,
         uint32_t layerMask = kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+        const Rigidbody* from = nullptr);
     // Every collider the ray hits (one hit each), nearest first.
     std::vector<RaycastHit> RaycastAll(
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kMaxQueryDistance,

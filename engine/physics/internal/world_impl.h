@@ -148,6 +148,8 @@ struct WorldImpl {
 
     // Queries (physics_queries.cpp) ------------------------------------------------------
     void PrepareQuery();  // builds pending colliders; syncs Transforms when asked to
+    // The Bullet object of the body's solid colliders; null when it has none in this world.
+    const btCollisionObject* SolidObjectOf(const Rigidbody* body) const;
     bool AcceptsHit(const Collider* c, uint32_t mask, bool triggers) const;
     // Colliders touching the sphere, sorted by id, into `out` (cleared first).
     size_t Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
@@ -197,6 +199,7 @@ struct WorldImpl {
     std::vector<SweepHit> sweepHits;
     std::vector<Collider*> startOverlaps;
     std::vector<const btCollisionObject*> startTested;
+    std::vector<const btCollisionObject*> overlapObjects;
 };
 
 // Packs the two colliders' ids into an order-independent key.
