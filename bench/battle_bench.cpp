@@ -29,6 +29,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
+#include "fighter/player_skill_link.h"
 #include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "skills/skill.h"
@@ -99,10 +100,12 @@ class BattleRun {
         if (skills_ && g) FireReadySkills(*g);
         engine_->Step();
     }
-    // Every fighter tries each of its skills; a slot cooling down refuses.
+    // Every fighter tries each of its skills; a slot cooling down refuses. The slots come
+    // from the fighter's own link to them: a search of its components every frame would be
+    // the driver's cost, not the battle's.
     static void FireReadySkills(gameplay::GamePlay& g) {
         for (gameplay::Player* p : g.AllFighters()) {
-            auto* slots = p->gameObject().GetComponent<skill::PlayerSkill>();
+            auto* slots = dynamic_cast<skill::PlayerSkill*>(p->playerSkill());
             if (!slots || p->IsOut()) continue;
             for (int i = 0; i < slots->slotCount(); ++i)
                 if (slots->GetSkill(i) && slots->UseSkill(i)) break;
