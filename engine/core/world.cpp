@@ -76,6 +76,7 @@ void World::OnComponentAdded(Component& c) {
     updaters_.push_back(&c);
     lateUpdaters_.push_back(&c);
     unstarted_.push_back(&c);
+    startsPending_ = true;
     SyncComponentState(c);
 }
 
@@ -89,6 +90,7 @@ void World::SyncComponentState(Component& c) {
     const bool want = active && c.enabled_ && !c.destroyPending_;
     if (want && !c.enableNotified_) {
         c.enableNotified_ = true;
+        if (!c.started_) startsPending_ = true;
         c.OnEnable();
     } else if (!want && c.enableNotified_) {
         c.enableNotified_ = false;
@@ -109,7 +111,10 @@ void World::SyncComponentState(Component& c) {
 void World::RunStarts() {
     // Only components that have not started are walked; Start may add more, which get
     // theirs in the same pass. Those still disabled or inactive wait in the list.
-    if (unstarted_.empty()) return;
+    // Those left waiting by the last pass can only become ready by being added or enabled
+    // since; until then the pass is skipped (a stage keeps many objects inactive).
+    if (unstarted_.empty() || !startsPending_) return;
+    startsPending_ = false;  // set again by what the Starts below add or enable
     bool startedAny = false;
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];

@@ -97,6 +97,7 @@ class World {
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> unstarted_;  // not yet started, in creation order
+    bool startsPending_ = false;  // one of unstarted_ was added or enabled since the last pass
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     std::vector<GameObject*> destroyedObjects_;                    // still in objects_ until Sweep

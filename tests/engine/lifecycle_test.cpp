@@ -188,6 +188,34 @@ TEST_F(LifecycleTest, PhasesSkipComponentsThatDoNotUseThemAndKeepTheirOrder) {
     EXPECT_GE(fixed, 4) << "fixed steps still reach the component that has them";
 }
 
+TEST_F(LifecycleTest, WaitingComponentsStartOnceTheirObjectIsActivatedHoweverLate) {
+    struct Activator : engine::Component {
+        engine::GameObject* target = nullptr;
+        void Start() override { target->SetActive(true); }
+    };
+    auto& early = world().CreateObject("early");
+    early.SetActive(false);
+    early.AddComponent<Recorder>(&events, "e");
+    auto& late = world().CreateObject("late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>(&events, "l");
+    world().CreateObject("activator").AddComponent<Activator>().target = &early;
+    eng().Step();  // the activator's Start wakes the earlier object, which starts before Update
+    EXPECT_EQ(events, (std::vector<std::string>{"e.Awake", "e.OnEnable", "e.Start", "e.Update",
+                                                "e.LateUpdate"}));
+    eng().RunFrames(20);  // nothing new: the other one keeps waiting
+    EXPECT_EQ(std::count(events.begin(), events.end(), "e.Start"), 1) << "started once";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.Awake"), 0);
+    events.clear();
+    late.SetActive(true);
+    eng().Step();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], "l.Awake");
+    EXPECT_EQ(events[1], "l.OnEnable");
+    EXPECT_EQ(events[2], "l.Start");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.Update"), 1);
+}
+
 TEST_F(LifecycleTest, SetParentKeepsWorldPosition) {
     auto& a = world().CreateObject("a");
     auto& b = world().CreateObject("b");
