@@ -1,5 +1,7 @@
 #include "battle/battle_look.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "battle/game_play.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/per_run.h"
 #include "engine/core/transform.h"
 #include "fighter/player.h"
 #include "fighter/player_factory.h"
@@ -47,7 +50,28 @@ engine::ObjectTemplate FighterTemplate(glm::vec4 humanColor) {
     };
 }
 
-stage_scene::Look StageLook(int league) {
+namespace {
+
+// The shipped character records and the league looks, read once per run: every battle of
+// the run dresses from them. Decoding the avatars and painting the stage textures for each
+// battle cost more than the rest of its set-up. Nothing changes them after they are made
+// (renderers copy a material before changing it).
+struct ShippedLooks {
+    std::optional<CharacterDataBase> characters;
+    std::map<int, stage_scene::Look> stages;
+};
+
+ShippedLooks& Shipped() {
+    return engine::PerRun<ShippedLooks>::Get();
+}
+
+const CharacterDataBase& ShippedCharacters() {
+    ShippedLooks& shipped = Shipped();
+    if (!shipped.characters) shipped.characters = CharacterDataBase::LoadShipped();
+    return *shipped.characters;
+}
+
+stage_scene::Look MakeStageLook(int league) {
     const stagelook::LeagueLook& look = stagelook::Look(league);
     stage_scene::Look out;
     out.materials = stagelook::MakeSurfaceMaterials(league);
@@ -64,6 +88,15 @@ stage_scene::Look StageLook(int league) {
     return out;
 }
 
+}  // namespace
+
+stage_scene::Look StageLook(int league) {
+    auto& stages = Shipped().stages;
+    auto it = stages.find(league);
+    if (it == stages.end()) it = stages.emplace(league, MakeStageLook(league)).first;
+    return it->second;
+}
+
 namespace {
 
 CharacterPtr CharacterOf(const CharacterDataBase& db, int id, const char* who) {
@@ -77,8 +110,7 @@ CharacterPtr CharacterOf(const CharacterDataBase& db, int id, const char* who) {
 }  // namespace
 
 CharacterPtr HumanCharacter() {
-    return CharacterOf(CharacterDataBase::LoadShipped(), GamePlayManager::playerCharacterID.get(),
-                       "the human");
+    return CharacterOf(ShippedCharacters(), GamePlayManager::playerCharacterID.get(), "the human");
 }
 
 void Dress(GamePlay& play) {
@@ -89,7 +121,7 @@ void Dress(GamePlay& play) {
         play._aiColors.push_back(palette::FighterColor(i, safe));
     play.PF_Player = FighterTemplate(play._p1Color);
     // The bots' character and the human's, from the records (with their avatars).
-    const CharacterDataBase db = CharacterDataBase::LoadShipped();
+    const CharacterDataBase& db = ShippedCharacters();
     if (CharacterPtr bots = CharacterOf(db, GamePlayManager::aiCharacterID.get(), "the bots"))
         play.stickman = std::move(bots);
     play.playerCharacter = CharacterOf(db, GamePlayManager::playerCharacterID.get(), "the human");

@@ -22,7 +22,7 @@ int SkinFor(int playerId);
 // skin colour; the battle does not tint the human).
 engine::ObjectTemplate FighterTemplate(glm::vec4 humanColor);
 // League `league`'s stage look (clamped into 1..10): its two lighting sets and its three
-// surface materials.
+// surface materials, made once per run and shared by its battles.
 stage_scene::Look StageLook(int league);
 // The character the human plays, from the character records (the battle's stick figure
 // when the record is missing).

@@ -29,6 +29,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
+#include "fighter/player_skill_link.h"
 #include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "skills/skill.h"
@@ -100,8 +101,8 @@ class BattleRun {
         engine_->Step();
     }
     // Every fighter tries each of its skills; a slot cooling down refuses. The fighters are
-    // looked up once they are there (and again when one is replaced), so the driver itself
-    // allocates nothing per frame.
+    // looked up once they are there (and again when one is replaced) and the slots come from
+    // the fighter's own link to them, so the driver itself costs and allocates next to nothing.
     void FireReadySkills(gameplay::GamePlay& g) {
         if (engine::Handle<gameplay::GamePlay>(&g) != battle_ || fighters_.empty()) {
             battle_ = &g;
@@ -114,7 +115,7 @@ class BattleRun {
                 battle_.Reset();  // a fighter was replaced: look again next frame
                 continue;
             }
-            auto* slots = p->gameObject().GetComponent<skill::PlayerSkill>();
+            auto* slots = dynamic_cast<skill::PlayerSkill*>(p->playerSkill());
             if (!slots || p->IsOut()) continue;
             for (int i = 0; i < slots->slotCount(); ++i)
                 if (slots->GetSkill(i) && slots->UseSkill(i)) break;
@@ -421,18 +422,21 @@ void BM_BattleMinute_RawBullet(benchmark::State& state, bool skills) {
                     movers.empty() ? btVector3(0, 1, 0)
                                    : movers[k % movers.size()]->getWorldTransform().getOrigin();
                 // Like the fighter's ground test: from just above the feet, against the
-                // stage only; what the sphere starts in, then the sweep.
+                // stage only; the sweep, then whether the sphere starts in what it hit.
                 a.setOrigin(from - btVector3(0, 0.55f, 0));
                 b.setOrigin(from - btVector3(0, 0.85f, 0));
-                btCollisionObject start;
-                start.setCollisionShape(&probe);
-                start.setWorldTransform(a);
-                OverlapAll inside;
-                inside.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
-                world.contactTest(&start, inside);
                 btCollisionWorld::ClosestConvexResultCallback cb(a.getOrigin(), b.getOrigin());
                 cb.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
                 world.convexSweepTest(&probe, a, b, cb);
+                if (cb.hasHit()) {
+                    btCollisionObject start;
+                    start.setCollisionShape(&probe);
+                    start.setWorldTransform(a);
+                    OverlapAll inside;
+                    world.contactPairTest(
+                        &start, const_cast<btCollisionObject*>(cb.m_hitCollisionObject), inside);
+                    benchmark::DoNotOptimize(inside.hits);
+                }
             }
             for (; overlapsDone < wantOverlaps; ++overlapsDone, ++k) {
                 btSphereShape view(6.f);

@@ -62,9 +62,18 @@ PlayerState& Player::state() {
     return *state_;
 }
 
+// Asked several times per fighter per step: the slots found last time are kept while their
+// component lives (a cross-cast over every component costs more than the rest of the test).
 IPlayerSkill* Player::playerSkill() const {
+    if (skill_ && skillHolder_.Get()) return skill_;
+    skill_ = nullptr;
+    skillHolder_.Reset();
     for (const auto& c : gameObject().components())
-        if (auto* s = dynamic_cast<IPlayerSkill*>(c.get())) return s;
+        if (auto* s = dynamic_cast<IPlayerSkill*>(c.get())) {
+            skill_ = s;
+            skillHolder_ = c.get();
+            return s;
+        }
     return nullptr;
 }
 
@@ -85,10 +94,17 @@ PlayerAttackArea* Player::attackArea() const {
 }
 
 IPlayerModel* Player::model() const {
+    if (model_ && modelHolder_.Get()) return model_;
+    model_ = nullptr;
+    modelHolder_.Reset();
     engine::GameObject* m = playerCharacter_.Get();
     if (!m) return nullptr;
     for (const auto& c : m->components())
-        if (auto* pm = dynamic_cast<IPlayerModel*>(c.get())) return pm;
+        if (auto* pm = dynamic_cast<IPlayerModel*>(c.get())) {
+            model_ = pm;
+            modelHolder_ = c.get();
+            return pm;
+        }
     return nullptr;
 }
 
@@ -119,6 +135,8 @@ void Player::SetCharacter(CharacterPtr character) {
         world().Destroy(*old);
         playerCharacter_.Reset();
     }
+    model_ = nullptr;  // the old model lives on until the end of the frame
+    modelHolder_.Reset();
     character_ = std::move(character);
     if (!character_) return;
     engine::GameObject* built = nullptr;
@@ -261,19 +279,28 @@ void Player::CheckGround(bool forceCheck) {
     const glm::vec3 down(0.f, -1.f, 0.f);
     constexpr auto kNoTriggers = engine::QueryTriggerInteraction::Ignore;
 
-    if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
-                                               engine::LayerBit(layer_carrier), kNoTriggers)) {
+    // One sweep for both kinds of ground: a carrying surface under the feet wins over fixed
+    // ground, however near that is.
+    engine::Physics::SphereCastAll(origin, radius, down, distance, groundHits_,
+                                   engine::LayerBit(layer_carrier) | engine::LayerBit(layer_ground),
+                                   kNoTriggers);
+    const engine::RaycastHit* carrier = nullptr;
+    const engine::RaycastHit* ground = nullptr;
+    for (const engine::RaycastHit& hit : groundHits_) {
+        const int layer = hit.collider->gameObject().layer();
+        if (!carrier && layer == layer_carrier) carrier = &hit;
+        if (!ground && layer == layer_ground) ground = &hit;
+    }
+    if (carrier) {
         // Already standing counts only on this same surface: a fighter that dashed or was
         // moved from other ground onto a carrier must still start riding it.
-        engine::Transform& surface = hit->collider->gameObject().transform();
+        engine::Transform& surface = carrier->collider->gameObject().transform();
         if (isGround_ && !forceCheck && transform().parent() == &surface) return;
         if (transform().parent() != &surface) transform().SetParent(&surface, true);
         OnEnterGround();
         return;
     }
-    if (auto hit = engine::Physics::SphereCast(origin, radius, down, distance,
-                                               engine::LayerBit(layer_ground), kNoTriggers)) {
-        (void)hit;
+    if (ground) {
         if (isGround_ && !forceCheck && !transform().parent()) return;
         CheckRemoveParent();
         OnEnterGround();
@@ -297,7 +324,10 @@ void Player::CheckFront() {
     if (!IsAttackable()) return;
     const float centreHeight = capsuleCollider().center().y * transform().lossyScale().y;
     const glm::vec3 origin = transform().position() + transform().up() * centreHeight;
-    auto hit = engine::Physics::Raycast(origin, transform().forward(), 1.f);
+    // From the middle of the fighter's own capsule, which the ray cannot hit: not tested.
+    auto hit =
+        engine::Physics::Raycast(origin, transform().forward(), 1.f, engine::kDefaultRaycastLayers,
+                                 engine::QueryTriggerInteraction::UseGlobal, &rb());
     if (!hit || !hit->collider) return;
     engine::GameObject& other = hit->collider->gameObject();
     if (other.CompareTag(kTagAttackArea)) return;

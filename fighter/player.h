@@ -23,11 +23,13 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_types.h"
 #include "fighter/cooldown.h"
 #include "fighter/damage.h"
 #include "fighter/player_attack_area.h"
@@ -230,6 +232,11 @@ class Player final : public engine::Component, public IDamage {
     engine::Handle<Cooldown> dashCooldown_;
     CharacterPtr character_;
     glm::vec4 color_{0.f};
+    // Found by playerSkill() and model(); good while the component named by the handle lives.
+    mutable IPlayerSkill* skill_ = nullptr;
+    mutable engine::Handle<engine::Component> skillHolder_;
+    mutable IPlayerModel* model_ = nullptr;
+    mutable engine::Handle<engine::Component> modelHolder_;
 
     bool isGround_ = false;
     bool isAiming_ = false;
@@ -253,6 +260,7 @@ class Player final : public engine::Component, public IDamage {
     float hitStopLeft_ = 0.f;
     float hitStopTime_ = 0.f;
     SkillHit lastSkillHit_;
+    std::vector<engine::RaycastHit> groundHits_;  // the ground test's, kept to save allocations
 };
 
 }  // namespace gameplay

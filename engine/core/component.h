@@ -54,9 +54,11 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // These three are reached only when a class does not override them: the note lets the
+    // world leave the component out of that phase's walk from then on.
+    virtual void Update() { idlePhases_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
@@ -70,6 +72,8 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    uint8_t idlePhases_ = 0;  // phases whose callback is the empty one above
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

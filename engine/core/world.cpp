@@ -88,7 +88,11 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 void World::OnComponentAdded(Component& c) {
     if (ObjectStore* store = ObjectStore::Current()) store->Register(&c);
     components_.push_back(&c);
+    fixedUpdaters_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     unstarted_.push_back(&c);
+    startsPending_ = true;
     SyncComponentState(c);
 }
 
@@ -102,6 +106,7 @@ void World::SyncComponentState(Component& c) {
     const bool want = active && c.enabled_ && !c.destroyPending_;
     if (want && !c.enableNotified_) {
         c.enableNotified_ = true;
+        if (!c.started_) startsPending_ = true;
         c.OnEnable();
     } else if (!want && c.enableNotified_) {
         c.enableNotified_ = false;
@@ -122,7 +127,10 @@ void World::SyncComponentState(Component& c) {
 void World::RunStarts() {
     // Only components that have not started are walked; Start may add more, which get
     // theirs in the same pass. Those still disabled or inactive wait in the list.
-    if (unstarted_.empty()) return;
+    // Those left waiting by the last pass can only become ready by being added or enabled
+    // since; until then the pass is skipped (a stage keeps many objects inactive).
+    if (unstarted_.empty() || !startsPending_) return;
+    startsPending_ = false;  // set again by what the Starts below add or enable
     bool startedAny = false;
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
@@ -135,20 +143,36 @@ void World::RunStarts() {
     if (startedAny) std::erase(unstarted_, nullptr);
 }
 
+// A phase walk over its own list. A component whose callback turned out to be the empty
+// one leaves the list (its slot is cleared now, the list compacted at the next sweep).
+#define DASHFALL_PHASE_WALK(list, idleBit, call)                       \
+    const size_t count = list.size();                                  \
+    for (size_t i = 0; i < count; ++i) {                               \
+        Component* c = list[i];                                        \
+        if (!c || c->destroyPending_ || !c->enableNotified_) continue; \
+        if (!c->started_) continue;                                    \
+        c->call();                                                     \
+        if (c->idlePhases_ & Component::idleBit) {                     \
+            list[i] = nullptr;                                         \
+            needsCompact_ = true;                                      \
+        }                                                              \
+    }
+
 void World::RunFixedUpdate() {
-    DASHFALL_WALK(if (c->started_) c->FixedUpdate())
+    DASHFALL_PHASE_WALK(fixedUpdaters_, kIdleFixedUpdate, FixedUpdate)
 }
 void World::RunUpdate() {
-    DASHFALL_WALK(if (c->started_) c->Update())
+    DASHFALL_PHASE_WALK(updaters_, kIdleUpdate, Update)
 }
 void World::RunLateUpdate() {
-    DASHFALL_WALK(if (c->started_) c->LateUpdate())
+    DASHFALL_PHASE_WALK(lateUpdaters_, kIdleLateUpdate, LateUpdate)
 }
 
 void World::SendApplicationPause(bool paused) {
     DASHFALL_WALK(c->OnApplicationPause(paused))
 }
 
+#undef DASHFALL_PHASE_WALK
 #undef DASHFALL_WALK
 
 namespace {
@@ -239,6 +263,9 @@ void World::Compact() {
     if (!needsCompact_) return;
     auto gone = [](Component* c) { return !c || c->destroyed_; };
     std::erase_if(components_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
     std::erase_if(unstarted_, gone);
     needsCompact_ = false;
 }

@@ -99,8 +99,13 @@ class World {
     void Sweep();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // in creation order; walked by the phases
-    std::vector<Component*> unstarted_;   // not yet started, in creation order
+    std::vector<Component*> components_;  // in creation order
+    // What each phase walks: components_ less those found not to use that phase (same order).
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> unstarted_;  // not yet started, in creation order
+    bool startsPending_ = false;  // one of unstarted_ was added or enabled since the last pass
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     std::vector<GameObject*> destroyedObjects_;                    // still in objects_ until Sweep

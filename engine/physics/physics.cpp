@@ -56,9 +56,10 @@ bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
 
 std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                            float maxDistance, uint32_t layerMask,
-                                           QueryTriggerInteraction triggers) {
+                                           QueryTriggerInteraction triggers,
+                                           const Rigidbody* from) {
     PhysicsWorld* w = World("Raycast");
-    return w ? w->Raycast(origin, direction, maxDistance, layerMask, triggers) : std::nullopt;
+    return w ? w->Raycast(origin, direction, maxDistance, layerMask, triggers, from) : std::nullopt;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
@@ -76,6 +77,24 @@ std::optional<RaycastHit> Physics::SphereCast(const glm::vec3& origin, float rad
     PhysicsWorld* w = World("SphereCast");
     return w ? w->SphereCast(origin, radius, direction, maxDistance, layerMask, triggers)
              : std::nullopt;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& origin, float radius,
+                                               const glm::vec3& direction, float maxDistance,
+                                               uint32_t layerMask,
+                                               QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = World("SphereCastAll");
+    return w ? w->SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers)
+             : std::vector<RaycastHit>{};
+}
+
+size_t Physics::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, std::vector<RaycastHit>& out, uint32_t layerMask,
+                              QueryTriggerInteraction triggers) {
+    out.clear();
+    PhysicsWorld* w = World("SphereCastAll");
+    return w ? w->SphereCastAll(origin, radius, direction, maxDistance, out, layerMask, triggers)
+             : 0;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,

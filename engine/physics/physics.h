@@ -25,7 +25,8 @@ class Physics {
         const glm::vec3& origin, const glm::vec3& direction,
         float maxDistance = PhysicsWorld::kMaxQueryDistance,
         uint32_t layerMask = kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+        const Rigidbody* from = nullptr);
     static std::vector<RaycastHit> RaycastAll(
         const glm::vec3& origin, const glm::vec3& direction,
         float maxDistance = PhysicsWorld::kMaxQueryDistance,
@@ -35,6 +36,15 @@ class Physics {
         const glm::vec3& origin, float radius, const glm::vec3& direction,
         float maxDistance = PhysicsWorld::kMaxQueryDistance,
         uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const glm::vec3& origin, float radius, const glm::vec3& direction,
+        float maxDistance = PhysicsWorld::kMaxQueryDistance,
+        uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static size_t SphereCastAll(
+        const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+        std::vector<RaycastHit>& out, uint32_t layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapSphere(
         const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,

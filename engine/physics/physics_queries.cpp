@@ -33,10 +33,11 @@ bool MayHit(const BodyRecord* rec, uint32_t mask, bool triggers) {
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<Found>* all)
-        : world(w), mask(m), triggers(t), hits(all) {}
+    RayCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<Found>* all,
+                const btCollisionObject* s = nullptr)
+        : world(w), mask(m), triggers(t), hits(all), skip(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return MayHit(RecordOfProxy(proxy), mask, triggers);
+        return proxy->m_clientObject != skip && MayHit(RecordOfProxy(proxy), mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const BodyRecord* rec = RecordOf(r.m_collisionObject);
@@ -60,12 +61,15 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
     std::vector<Found>* hits;
+    const btCollisionObject* skip;  // not tested at all
     Found best{nullptr, 1.f, btVector3(), btVector3()};
 };
 
+// Every hit of the sweep (each object part at its nearest), unpruned: what the sphere
+// starts in is sorted out afterwards, for the hit objects only.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const WorldImpl& w, uint32_t m, bool t, const std::vector<Collider*>& skip)
-        : world(w), mask(m), triggers(t), startOverlaps(skip) {}
+    SweepCallback(const WorldImpl& w, uint32_t m, bool t, std::vector<SweepHit>& out)
+        : world(w), mask(m), triggers(t), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return MayHit(RecordOfProxy(proxy), mask, triggers);
     }
@@ -74,21 +78,18 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = rec ? rec->ColliderAt(child) : nullptr;
         if (!world.AcceptsHit(c, mask, triggers)) return m_closestHitFraction;
-        if (std::find(startOverlaps.begin(), startOverlaps.end(), c) != startOverlaps.end())
-            return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
         if (n.length2() > 0.f) n.normalize();
-        m_closestHitFraction = r.m_hitFraction;
-        best = {c, r.m_hitFraction, n, r.m_hitPointLocal};  // Bullet's "local" point is world
-        return r.m_hitFraction;
+        // Bullet's "local" point is the world one.
+        hits.push_back({c, r.m_hitCollisionObject, r.m_hitFraction, n, r.m_hitPointLocal});
+        return m_closestHitFraction;
     }
     const WorldImpl& world;
     uint32_t mask;
     bool triggers;
-    const std::vector<Collider*>& startOverlaps;
-    Found best{nullptr, 1.f, btVector3(), btVector3()};
+    std::vector<SweepHit>& hits;
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
@@ -132,6 +133,11 @@ void SortById(std::vector<Collider*>& v) {
 
 }  // namespace
 
+const btCollisionObject* WorldImpl::SolidObjectOf(const Rigidbody* body) const {
+    const BodyRecord* rec = body && body->physics_ == this ? body->record_ : nullptr;
+    return rec && rec->kind == BodyKind::Rigid && !rec->trigger ? rec->object.get() : nullptr;
+}
+
 void WorldImpl::PrepareQuery() {
     Flush();
     if (autoSyncTransforms) SyncBeforeStep(false);
@@ -142,6 +148,80 @@ bool WorldImpl::AcceptsHit(const Collider* c, uint32_t mask, bool triggers) cons
            (triggers || !c->isTrigger());
 }
 
+void WorldImpl::SweepSphere(const glm::vec3& origin, float radius, const glm::vec3& dir,
+                            float length, uint32_t mask, bool triggers, bool firstOnly,
+                            std::vector<SweepHit>& out) {
+    out.clear();
+    btSphereShape sphere(radius);
+    const glm::quat none(1.f, 0.f, 0.f, 0.f);
+    const btTransform from = ToBt(origin, none);
+    sweepCandidates.clear();
+    SweepCallback cb(*this, mask, triggers, sweepCandidates);
+    world.convexSweepTest(&sphere, from, ToBt(origin + dir * length, none), cb);
+    if (sweepCandidates.empty()) return;
+    // Nearest first; equal ones in the order Bullet met them (the first of them wins). A
+    // sweep meets a handful at most: an insertion sort, which keeps that order and, unlike
+    // std::stable_sort, allocates nothing.
+    for (size_t i = 1; i < sweepCandidates.size(); ++i)
+        for (size_t j = i; j > 0 && sweepCandidates[j].fraction < sweepCandidates[j - 1].fraction;
+             --j)
+            std::swap(sweepCandidates[j], sweepCandidates[j - 1]);
+    // Whether the sphere starts in a collider is asked only of the objects it hits, as a
+    // whole-world overlap would ask them: their broadphase box must meet the sphere's, then
+    // the same pair test (which alone also reports parts just short of touching).
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(from);
+    btVector3 probeMin, probeMax;
+    sphere.getAabb(from, probeMin, probeMax);
+    const btDbvtVolume probeBounds = btDbvtVolume::FromMM(probeMin, probeMax);
+    startOverlaps.clear();
+    startTested.clear();
+    for (const SweepHit& h : sweepCandidates) {
+        if (std::find(startTested.begin(), startTested.end(), h.object) == startTested.end()) {
+            startTested.push_back(h.object);
+            const auto* proxy = static_cast<const btDbvtProxy*>(h.object->getBroadphaseHandle());
+            if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, probeBounds)) {
+                OverlapCallback inside(*this, mask, triggers, probe, startOverlaps);
+                world.contactPairTest(&probe, const_cast<btCollisionObject*>(h.object), inside);
+            }
+        }
+        if (std::find(startOverlaps.begin(), startOverlaps.end(), h.collider) !=
+            startOverlaps.end())
+            continue;
+        const bool seen = std::any_of(out.begin(), out.end(),
+                                      [&h](const SweepHit& o) { return o.collider == h.collider; });
+        if (seen) continue;
+        out.push_back(h);
+        if (firstOnly) return;
+    }
+}
+
+namespace {
+
+// Broadphase candidates of an overlap, as a whole-world contact test would visit them.
+struct OverlapCandidates final : btBroadphaseAabbCallback {
+    explicit OverlapCandidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
+// A box wholly inside the sphere: whatever it bounds touches the sphere.
+bool BoxInsideSphere(const btVector3& min, const btVector3& max, const btVector3& center,
+                     float radius) {
+    float far2 = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = std::max(std::abs(min[i] - center[i]), std::abs(max[i] - center[i]));
+        far2 += d * d;
+    }
+    return far2 <= radius * radius;
+}
+
+}  // namespace
+
 size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                           uint32_t mask, bool triggers) {
     out.clear();
@@ -150,8 +230,49 @@ size_t WorldImpl::Overlap(const glm::vec3& center, float radius, std::vector<Col
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, glm::quat(1.f, 0.f, 0.f, 0.f)));
-    OverlapCallback cb(*this, mask, triggers, probe, out);
-    world.contactTest(&probe, cb);
+    btVector3 probeMin, probeMax;
+    sphere.getAabb(probe.getWorldTransform(), probeMin, probeMax);
+    overlapObjects.clear();
+    OverlapCandidates candidates(overlapObjects);
+    broadphase.aabbTest(probeMin, probeMax, candidates);
+    // The pair test of a part wholly inside the sphere can only say that it touches, at the
+    // price of a penetration search (a bot's wide view holds whole fighters and platforms):
+    // such parts are taken as they are; an object with any other part gets the pair test.
+    const btVector3 c = ToBt(center);
+    for (const btCollisionObject* obj : overlapObjects) {
+        const BodyRecord* rec = RecordOf(obj);
+        if (!MayHit(rec, mask, triggers)) continue;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        bool allInside = true;
+        const size_t before = out.size();
+        if (rec->compound && shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes() && allInside; ++i) {
+                Collider* col = rec->ColliderAt(i);
+                if (!AcceptsHit(col, mask, triggers)) continue;
+                btVector3 min, max;
+                compound->getChildShape(i)->getAabb(
+                    obj->getWorldTransform() * compound->getChildTransform(i), min, max);
+                if (BoxInsideSphere(min, max, c, radius))
+                    out.push_back(col);
+                else
+                    allInside = false;
+            }
+        } else {
+            Collider* col = rec->ColliderAt(-1);
+            btVector3 min, max;
+            shape->getAabb(obj->getWorldTransform(), min, max);
+            if (!AcceptsHit(col, mask, triggers)) continue;
+            if (BoxInsideSphere(min, max, c, radius))
+                out.push_back(col);
+            else
+                allInside = false;
+        }
+        if (allInside) continue;
+        out.resize(before);
+        OverlapCallback cb(*this, mask, triggers, probe, out);
+        world.contactPairTest(&probe, const_cast<btCollisionObject*>(obj), cb);
+    }
     SortById(out);
     return out.size();
 }
@@ -164,15 +285,17 @@ using physics_internal::ToGlm;
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, uint32_t layerMask,
-                                                QueryTriggerInteraction triggers) {
+                                                QueryTriggerInteraction triggers,
+                                                const Rigidbody* from) {
     ++queryCounts_.rays;
     if (!physics_internal::ValidCast(origin, direction, maxDistance)) return std::nullopt;
     impl_->PrepareQuery();
     const glm::vec3 d = glm::normalize(direction);
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
-    physics_internal::RayCallback cb(*impl_, layerMask, impl_->HitsTriggers(triggers), nullptr);
-    impl_->world.rayTest(from, to, cb);
+    const btVector3 start = ToBt(origin), to = ToBt(origin + d * length);
+    physics_internal::RayCallback cb(*impl_, layerMask, impl_->HitsTriggers(triggers), nullptr,
+                                     impl_->SolidObjectOf(from));
+    impl_->world.rayTest(start, to, cb);
     if (!cb.best.collider) return std::nullopt;
     const float distance = cb.best.fraction * length;
     return physics_internal::MakeHit(cb.best.collider, origin + d * distance, cb.best.normal,
@@ -205,28 +328,58 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
     return out;
 }
 
+namespace {
+
+bool ValidSphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                     float maxDistance) {
+    return physics_internal::ValidCast(origin, direction, maxDistance) && radius >= 0.f &&
+           std::isfinite(radius);
+}
+
+RaycastHit SphereHit(const physics_internal::SweepHit& h, float length) {
+    return physics_internal::MakeHit(h.collider, ToGlm(h.point), h.normal, h.fraction * length);
+}
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
                                                    const glm::vec3& direction, float maxDistance,
                                                    uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
     ++queryCounts_.sphereCasts;
-    if (!physics_internal::ValidCast(origin, direction, maxDistance) || !(radius >= 0.f) ||
-        !std::isfinite(radius))
-        return std::nullopt;
+    if (!ValidSphereCast(origin, radius, direction, maxDistance)) return std::nullopt;
     impl_->PrepareQuery();
     physics_internal::WorldImpl& w = *impl_;
-    const bool hitTriggers = w.HitsTriggers(triggers);
-    // Casts report what the sphere moves into, not what it starts in.
-    w.Overlap(origin, radius, w.startOverlaps, layerMask, hitTriggers);
-    const glm::vec3 d = glm::normalize(direction);
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    btSphereShape sphere(radius);
-    const glm::quat none(1.f, 0.f, 0.f, 0.f);
-    physics_internal::SweepCallback cb(w, layerMask, hitTriggers, w.startOverlaps);
-    w.world.convexSweepTest(&sphere, ToBt(origin, none), ToBt(origin + d * length, none), cb);
-    if (!cb.best.collider) return std::nullopt;
-    return physics_internal::MakeHit(cb.best.collider, ToGlm(cb.best.point), cb.best.normal,
-                                     cb.best.fraction * length);
+    w.SweepSphere(origin, radius, glm::normalize(direction), length, layerMask,
+                  w.HitsTriggers(triggers), true, w.sweepHits);
+    if (w.sweepHits.empty()) return std::nullopt;
+    return SphereHit(w.sweepHits.front(), length);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float maxDistance,
+                                                    uint32_t layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    SphereCastAll(origin, radius, direction, maxDistance, out, layerMask, triggers);
+    return out;
+}
+
+size_t PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                   const glm::vec3& direction, float maxDistance,
+                                   std::vector<RaycastHit>& out, uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+    out.clear();
+    ++queryCounts_.sphereCasts;
+    if (!ValidSphereCast(origin, radius, direction, maxDistance)) return 0;
+    impl_->PrepareQuery();
+    physics_internal::WorldImpl& w = *impl_;
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    w.SweepSphere(origin, radius, glm::normalize(direction), length, layerMask,
+                  w.HitsTriggers(triggers), false, w.sweepHits);
+    for (const physics_internal::SweepHit& h : w.sweepHits) out.push_back(SphereHit(h, length));
+    return out.size();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,

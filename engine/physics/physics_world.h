@@ -73,11 +73,13 @@ class PhysicsWorld final : public Subsystem {
     // Queries --------------------------------------------------------------------------
     // A direction need not be unit length; a zero or non-finite direction, a negative
     // distance or radius hits nothing. A ray starting inside a collider does not hit it.
-    // The nearest hit along the ray.
+    // The nearest hit along the ray. `from`: a body whose solid colliders all hold the
+    // origin, so that the ray cannot hit them: they are left out of the test altogether.
     std::optional<RaycastHit> Raycast(
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kMaxQueryDistance,
         uint32_t layerMask = kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+        const Rigidbody* from = nullptr);
     // Every collider the ray hits (one hit each), nearest first.
     std::vector<RaycastHit> RaycastAll(
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kMaxQueryDistance,
@@ -89,6 +91,16 @@ class PhysicsWorld final : public Subsystem {
         const glm::vec3& origin, float radius, const glm::vec3& direction,
         float maxDistance = kMaxQueryDistance, uint32_t layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same sweep; every collider it touches (one hit each), nearest first.
+    std::vector<RaycastHit> SphereCastAll(
+        const glm::vec3& origin, float radius, const glm::vec3& direction,
+        float maxDistance = kMaxQueryDistance, uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `out` (cleared first), for callers that reuse a buffer; returns the count.
+    size_t SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         float maxDistance, std::vector<RaycastHit>& out,
+                         uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, each once, in a stable order.
     std::vector<Collider*> OverlapSphere(
         const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
@@ -108,7 +120,7 @@ class PhysicsWorld final : public Subsystem {
     // Queries asked since the world was made (benchmarks replay the same load).
     struct QueryCounts {
         int64_t rays = 0;         // Raycast and RaycastAll
-        int64_t sphereCasts = 0;  // SphereCast
+        int64_t sphereCasts = 0;  // SphereCast and SphereCastAll
         int64_t overlaps = 0;     // OverlapSphere
     };
     const QueryCounts& queryCounts() const { return queryCounts_; }

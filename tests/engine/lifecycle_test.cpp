@@ -1,6 +1,7 @@
 // Callback order within a frame, deferred destroy and weak handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,103 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextPhase) {
     eng().Step();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "late.Start");
+}
+
+// Components that use only some of the per-frame phases (most use none): the walks skip
+// them in the others, and everything still runs every frame in creation order.
+struct UpdateOnly : engine::Component {
+    std::vector<std::string>* out;
+    std::string tag;
+    UpdateOnly(std::vector<std::string>* o, std::string t) : out(o), tag(std::move(t)) {}
+    void Update() override { out->push_back(tag + ".Update"); }
+};
+struct LateOnly : engine::Component {
+    std::vector<std::string>* out;
+    std::string tag;
+    LateOnly(std::vector<std::string>* o, std::string t) : out(o), tag(std::move(t)) {}
+    void LateUpdate() override { out->push_back(tag + ".LateUpdate"); }
+};
+struct Silent : engine::Component {};
+struct InheritsUpdate : UpdateOnly {
+    using UpdateOnly::UpdateOnly;
+};
+
+TEST_F(LifecycleTest, PhasesSkipComponentsThatDoNotUseThemAndKeepTheirOrder) {
+    auto& a = world().CreateObject("a");
+    a.AddComponent<Silent>();
+    auto& u = a.AddComponent<UpdateOnly>(&events, "u");
+    a.AddComponent<Recorder>(&events, "r");
+    a.AddComponent<LateOnly>(&events, "l");
+    a.AddComponent<InheritsUpdate>(&events, "i");
+    // The frame's events without its fixed steps (their count varies with the frame).
+    const auto frame = [&] {
+        events.clear();
+        eng().Step();
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (e.find(".FixedUpdate") == std::string::npos)
+                out.push_back(e);
+            else
+                EXPECT_EQ(e, "r.FixedUpdate") << "only the recorder has a fixed step";
+        return out;
+    };
+    eng().RunFrames(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), (std::vector<std::string>{"u.Update", "r.Update", "i.Update",
+                                                     "r.LateUpdate", "l.LateUpdate"}));
+    // Added after the walks left the silent phases behind: still walked, after the rest.
+    auto& b = world().CreateObject("b");
+    b.AddComponent<Silent>();
+    b.AddComponent<LateOnly>(&events, "bl");
+    b.AddComponent<UpdateOnly>(&events, "bu");
+    frame();  // their Start
+    EXPECT_EQ(frame(), (std::vector<std::string>{"u.Update", "r.Update", "i.Update", "bu.Update",
+                                                 "r.LateUpdate", "l.LateUpdate", "bl.LateUpdate"}));
+    // Disabled for a while, destroyed: left out, the others go on.
+    u.SetEnabled(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"r.Update", "i.Update", "bu.Update",
+                                                 "r.LateUpdate", "l.LateUpdate", "bl.LateUpdate"}));
+    u.SetEnabled(true);
+    world().Destroy(b);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"u.Update", "r.Update", "i.Update", "r.LateUpdate",
+                                                 "l.LateUpdate"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"u.Update", "r.Update", "i.Update", "r.LateUpdate",
+                                                 "l.LateUpdate"}));
+    int fixed = 0;
+    for (int i = 0; i < 6; ++i) {
+        events.clear();
+        eng().Step();
+        fixed += static_cast<int>(std::count(events.begin(), events.end(), "r.FixedUpdate"));
+    }
+    EXPECT_GE(fixed, 4) << "fixed steps still reach the component that has them";
+}
+
+TEST_F(LifecycleTest, WaitingComponentsStartOnceTheirObjectIsActivatedHoweverLate) {
+    struct Activator : engine::Component {
+        engine::GameObject* target = nullptr;
+        void Start() override { target->SetActive(true); }
+    };
+    auto& early = world().CreateObject("early");
+    early.SetActive(false);
+    early.AddComponent<Recorder>(&events, "e");
+    auto& late = world().CreateObject("late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>(&events, "l");
+    world().CreateObject("activator").AddComponent<Activator>().target = &early;
+    eng().Step();  // the activator's Start wakes the earlier object, which starts before Update
+    EXPECT_EQ(events, (std::vector<std::string>{"e.Awake", "e.OnEnable", "e.Start", "e.Update",
+                                                "e.LateUpdate"}));
+    eng().RunFrames(20);  // nothing new: the other one keeps waiting
+    EXPECT_EQ(std::count(events.begin(), events.end(), "e.Start"), 1) << "started once";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.Awake"), 0);
+    events.clear();
+    late.SetActive(true);
+    eng().Step();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], "l.Awake");
+    EXPECT_EQ(events[1], "l.OnEnable");
+    EXPECT_EQ(events[2], "l.Start");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.Update"), 1);
 }
 
 TEST_F(LifecycleTest, SetParentKeepsWorldPosition) {

@@ -2,6 +2,7 @@
 // and moved colliders, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -81,6 +82,27 @@ TEST_F(QueryTest, DefaultMaskSkipsIgnoreRaycastLayer) {
 
 TEST_F(QueryTest, RayStartingInsideColliderDoesNotHitIt) {
     EXPECT_EQ(NameOf(physics().Raycast({3, 0, 0}, {1, 0, 0})), "mid");
+}
+
+TEST_F(QueryTest, RayFromInsideABodyLeavesOutOnlyThatBodysSolidColliders) {
+    auto& self = MakeBox(world(), "self", {0, 0, 0}, {1, 1, 1});
+    engine::Rigidbody& selfBody = AddBody(self, true);
+    auto& blocker = MakeBox(world(), "blocker", {1.5f, 0, 0}, {0.4f, 0.4f, 0.4f});
+    engine::Rigidbody& blockerBody = AddBody(blocker, true);
+    auto& sensor = MakeSphere(world(), "sensor", {1.f, 0, 0}, 0.2f);
+    sensor.SetIsTrigger(true);
+    engine::Rigidbody& sensorBody = AddBody(sensor, true);
+    const auto ray = [&](const engine::Rigidbody* from) {
+        return NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0}, 100.f, engine::kAllLayers,
+                                        QueryTriggerInteraction::Ignore, from));
+    };
+    EXPECT_EQ(ray(nullptr), "blocker") << "never its own body";
+    EXPECT_EQ(ray(&selfBody), "blocker");
+    EXPECT_EQ(ray(&blockerBody), "near") << "a body named is not tested at all";
+    EXPECT_EQ(NameOf(physics().Raycast({0, 0, 0}, {1, 0, 0}, 100.f, engine::kAllLayers,
+                                       QueryTriggerInteraction::Collide, &sensorBody)),
+              "sensor")
+        << "a body of triggers only is still tested";
 }
 
 TEST_F(QueryTest, TriggerInteractionDecidesWhetherTriggersAreHit) {
@@ -185,6 +207,64 @@ TEST_F(QueryTest, SphereCastSkipsCollidersItStartsIn) {
         << "overlapping only by its edge counts as starting inside";
 }
 
+TEST_F(QueryTest, SphereCastAllReturnsEveryColliderMovedIntoNearestFirst) {
+    const int64_t before = physics().queryCounts().sphereCasts;
+    auto hits = physics().SphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0});
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider, near_);
+    EXPECT_EQ(hits[1].collider, mid_);
+    EXPECT_EQ(hits[2].collider, far_);
+    EXPECT_NEAR(hits[1].distance, 5.f, 1e-2f);
+    EXPECT_NEAR(hits[2].point.x, 8.5f, 1e-2f);
+    std::vector<engine::RaycastHit> reused(4);
+    EXPECT_EQ(physics().SphereCastAll({3.2f, 0, 0}, 0.5f, {1, 0, 0}, 100.f, reused), 2u)
+        << "cleared, then filled; not the box it starts in";
+    EXPECT_EQ(reused[0].collider, mid_);
+    EXPECT_EQ(physics().SphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 100.f, LayerBit(10)).size(), 1u);
+    EXPECT_TRUE(physics().SphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 1.5f).empty());
+    EXPECT_TRUE(physics().SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 0}).empty());
+    EXPECT_EQ(physics().queryCounts().sphereCasts, before + 5) << "each call is one cast";
+}
+
+TEST_F(QueryTest, SphereCastsSkipOnlyThePartOfABodyTheyStartIn) {
+    auto& parent = world().CreateObject("body");
+    parent.transform().SetPosition({0, 3, 0});
+    parent.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    auto& child = world().CreateObject("hand", &parent.transform());
+    child.transform().SetLocalPosition({2, 0, 0});
+    auto& hand = child.AddComponent<engine::SphereCollider>();
+    auto& torso = parent.AddComponent<engine::BoxCollider>();
+    // From inside the torso: the hand of the same body is still hit.
+    auto hit = physics().SphereCast({0, 3, 0}, 0.2f, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &hand);
+    EXPECT_NEAR(hit->distance, 1.3f, 1e-2f);
+    auto all = physics().SphereCastAll({0, 3, 0}, 0.2f, {1, 0, 0});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].collider, &hand);
+    // From the side, both parts, the nearer first.
+    all = physics().SphereCastAll({-3, 3, 0}, 0.2f, {1, 0, 0});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, &torso);
+    EXPECT_EQ(all[1].collider, &hand);
+}
+
+TEST_F(QueryTest, GroundJustShortOfTheSphereIsHitNotStartedIn) {
+    // A fighter's ground test a few centimetres above a wide slab: near enough for Bullet's
+    // contact margin, but the sphere does not start in it.
+    auto& ground = MakeGround(world(), 12);
+    for (const float gap : {0.044f, 0.03f, 0.1f}) {
+        SCOPED_TRACE(gap);
+        const glm::vec3 origin(0.f, 0.36f + gap, 0.f);
+        auto hit = physics().SphereCast(origin, 0.36f, {0, -1, 0}, 0.94f, LayerBit(12));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &ground);
+        EXPECT_NEAR(hit->distance, gap, 1e-2f);
+        EXPECT_EQ(physics().SphereCastAll(origin, 0.36f, {0, -1, 0}, 0.94f, LayerBit(12)).size(),
+                  1u);
+    }
+}
+
 TEST_F(QueryTest, OverlapSphereReturnsTouchingCollidersInMask) {
     EXPECT_EQ(physics().OverlapSphere({4.5f, 0, 0}, 1.01f).size(), 2u);
     EXPECT_EQ(physics().OverlapSphere({4.5f, 0, 0}, 0.9f).size(), 0u);
@@ -195,6 +275,37 @@ TEST_F(QueryTest, OverlapSphereReturnsTouchingCollidersInMask) {
     EXPECT_EQ(physics().OverlapSphere({6, 0, 0}, 4.f, reused), 3u) << "cleared, then filled";
     auto again = physics().OverlapSphere({6, 0, 0}, 4.f);
     EXPECT_EQ(again, reused) << "stable order";
+}
+
+TEST_F(QueryTest, OverlapSphereSeesPartsWhollyOrPartlyInsideWithinMaskAndTriggers) {
+    auto& parent = world().CreateObject("body");
+    parent.transform().SetPosition({0, 10, 0});  // clear of the three boxes
+    parent.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    auto& child = world().CreateObject("hand", &parent.transform());
+    child.transform().SetLocalPosition({2, 0, 0});
+    child.SetLayer(11);
+    auto& hand = child.AddComponent<engine::SphereCollider>();
+    auto& torso = parent.AddComponent<engine::BoxCollider>();
+    using Found = std::vector<engine::Collider*>;
+    const auto expect = [&](float radius, uint32_t mask, Found want) {
+        SCOPED_TRACE(radius);
+        Found got =
+            physics().OverlapSphere({0, 10, 0}, radius, mask, QueryTriggerInteraction::Ignore);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    };
+    expect(1.2f, engine::kAllLayers, {&torso});         // the torso inside, the hand apart
+    expect(1.8f, engine::kAllLayers, {&torso, &hand});  // and the hand partly inside
+    expect(3.f, engine::kAllLayers, {&torso, &hand});   // both wholly inside
+    expect(3.f, LayerBit(11), {&hand});
+    expect(3.f, LayerBit(0), {&torso});
+    torso.SetIsTrigger(true);
+    expect(3.f, engine::kAllLayers, {&hand});
+    expect(0.2f, engine::kAllLayers, {});  // inside the torso, a trigger left out
+    torso.SetIsTrigger(false);
+    expect(0.2f, engine::kAllLayers, {&torso});
+    EXPECT_EQ(physics().OverlapSphere({30, 10, 0}, 3.f).size(), 0u);
 }
 
 TEST_F(QueryTest, BadQueryInputHitsNothing) {

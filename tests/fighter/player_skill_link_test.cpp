@@ -52,6 +52,26 @@ TEST_F(FighterTest, SkillsGateActionsAndSelfSkillsMakeImmune) {
     EXPECT_EQ(slots.cooldownStarts, 2);
 }
 
+TEST_F(FighterTest, SkillSlotsAddedLateOrReplacedAreTheOnesAsked) {
+    Player& p = Fighter({0.f, 5.f, 0.f});
+    eng().RunFrames(2);
+    EXPECT_EQ(p.playerSkill(), nullptr);
+    EXPECT_TRUE(p.IsAttackable());
+    auto& first = p.gameObject().AddComponent<FakeSlots>();
+    first.using_ = true;
+    EXPECT_EQ(p.playerSkill(), &first) << "slots added after the fighter was first asked";
+    EXPECT_FALSE(p.IsAttackable());
+    // Replaced: the old slots answer until they are gone at the end of the frame.
+    p.world().Destroy(first);
+    auto& second = p.gameObject().AddComponent<FakeSlots>();
+    eng().Step();
+    EXPECT_EQ(p.playerSkill(), &second);
+    EXPECT_TRUE(p.IsAttackable()) << "the destroyed slots' skill no longer holds the fighter";
+    p.world().Destroy(second);
+    eng().Step();
+    EXPECT_EQ(p.playerSkill(), nullptr);
+}
+
 TEST_F(FighterTest, FindActivePlayerByIdSkipsInactiveAndUnknown) {
     Player& a = Fighter({0.f, 5.f, 0.f}, "a");
     Player& b = Fighter({3.f, 5.f, 0.f}, "b");

@@ -25,6 +25,15 @@ struct PairFilter final : btOverlapFilterCallback {
     const WorldImpl& world;
 };
 
+// One collider a sphere sweep moves into (physics_queries.cpp).
+struct SweepHit {
+    Collider* collider = nullptr;
+    const btCollisionObject* object = nullptr;
+    float fraction = 1.f;  // of the sweep's length
+    btVector3 normal;
+    btVector3 point;
+};
+
 // Touching collider pairs. Keys order the pair by object id so that walks are deterministic.
 struct ContactPair {
     uint64_t key = 0;
@@ -141,10 +150,17 @@ struct WorldImpl {
 
     // Queries (physics_queries.cpp) ------------------------------------------------------
     void PrepareQuery();  // builds pending colliders; syncs Transforms when asked to
+    // The Bullet object of the body's solid colliders; null when it has none in this world.
+    const btCollisionObject* SolidObjectOf(const Rigidbody* body) const;
     bool AcceptsHit(const Collider* c, uint32_t mask, bool triggers) const;
     // Colliders touching the sphere, sorted by id, into `out` (cleared first).
     size_t Overlap(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                    uint32_t mask, bool triggers);
+    // The colliders a sphere swept from `origin` along unit `dir` for `length` moves into,
+    // nearest first, one hit each, into `out` (cleared first); those it starts in are left
+    // out. With `firstOnly` it stops at the nearest.
+    void SweepSphere(const glm::vec3& origin, float radius, const glm::vec3& dir, float length,
+                     uint32_t mask, bool triggers, bool firstOnly, std::vector<SweepHit>& out);
     bool HitsTriggers(QueryTriggerInteraction q) const {
         return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
                                                        : q == QueryTriggerInteraction::Collide;
@@ -188,7 +204,11 @@ struct WorldImpl {
     std::vector<ContactPair> endedPairs;  // EndContactsOf's scratch (calls may nest)
 
     // Query scratch ----------------------------------------------------------------------
+    std::vector<SweepHit> sweepCandidates;
+    std::vector<SweepHit> sweepHits;
     std::vector<Collider*> startOverlaps;
+    std::vector<const btCollisionObject*> startTested;
+    std::vector<const btCollisionObject*> overlapObjects;
 };
 
 // Packs the two colliders' ids into an order-independent key.
