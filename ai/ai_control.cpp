@@ -103,6 +103,10 @@ float AIControl::Range(float lo, float hi) const {
 void AIControl::LookAround() {
     AIFieldOfView* v = _view.Get();
     if (!v) return;
+    if (seen_.capacity() == 0) {  // room for a crowd, so a bigger one later takes no heap
+        seen_.reserve(32);
+        _targetsAround.reserve(32);
+    }
     v->FindTargetsFrom(currentPosition(), seen_);
     _targetsAround.clear();
     for (engine::Collider* c : seen_) _targetsAround.emplace_back(c);

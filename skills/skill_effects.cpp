@@ -133,7 +133,9 @@ void PooledEffect::Retire() {
     if (transform().parent()) transform().SetParent(nullptr, false);
     // A held effect's user let it go: handles to it read empty, as after a destroy.
     if (seconds_ <= 0.f) world().Reissue(obj);
-    engine::PerRun<EffectPool>::Get().idle[key].push_back(&obj);
+    auto& idle = engine::PerRun<EffectPool>::Get().idle[key];
+    if (idle.capacity() == 0) idle.reserve(16);  // a busier moment than any before stays free
+    idle.push_back(&obj);
 }
 
 engine::GameObject* TakeIdle(engine::World& world, const std::string& key) {

@@ -158,7 +158,9 @@ void PutAwaySkillObject(engine::GameObject& obj, const SkillPrefab& prefab) {
     if (obj.destroyPending() || !obj.activeSelf()) return;
     obj.SetActive(false);
     obj.world().Reissue(obj);
-    engine::PerRun<SkillObjectPool>::Get().idle[&prefab].push_back(&obj);
+    auto& idle = engine::PerRun<SkillObjectPool>::Get().idle[&prefab];
+    if (idle.capacity() == 0) idle.reserve(16);  // a busier moment than any before stays free
+    idle.push_back(&obj);
 }
 
 }  // namespace skill

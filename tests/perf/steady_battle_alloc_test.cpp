@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "fighter/player.h"
 #include "fighter/player_god_mode.h"
+#include "fighter/player_state.h"
 #include "progression/skill_manager.h"
 #include "skills/player_skill.h"
 #include "tests/support/alloc_counter.h"
@@ -47,7 +48,15 @@ class SteadyBattleTest : public testsupport::HeadlessTest {
         eng().RunFrames(3);
         battle_ = gameplay::GamePlay::Instance();
         ASSERT_TRUE(battle_);
-        for (gameplay::Player* p : battle_->AllFighters()) fighters_.emplace_back(p);
+        for (gameplay::Player* p : battle_->AllFighters()) {
+            fighters_.emplace_back(p);
+            // Lives enough that no seed's balance ends the battle before it is measured:
+            // the steady state is what is tested here, not who wins.
+            auto* state = p->gameObject().GetComponent<gameplay::PlayerState>();
+            ASSERT_TRUE(state);
+            state->_maxLifes = 1000;
+            state->ResetLife();
+        }
         ASSERT_EQ(fighters_.size(), 4u);
     }
 
