@@ -70,6 +70,7 @@ void World::Restart(GameObject& object) {
         if (!c->started_ || c->destroyPending_) continue;
         c->started_ = false;
         unstarted_.push_back(c.get());
+        startsPending_ = true;  // else the start pass skips it and it never updates again
     }
 }
 

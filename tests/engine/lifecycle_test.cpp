@@ -216,6 +216,27 @@ TEST_F(LifecycleTest, WaitingComponentsStartOnceTheirObjectIsActivatedHoweverLat
     EXPECT_EQ(std::count(events.begin(), events.end(), "l.Update"), 1);
 }
 
+// A pooled object is switched off, then on again and restarted: it starts again and goes
+// on updating, even when nothing else was added or enabled since the last start pass.
+TEST_F(LifecycleTest, RestartedObjectStartsAgainAndKeepsUpdating) {
+    auto& obj = world().CreateObject("pooled");
+    obj.AddComponent<Recorder>(&events, "p");
+    eng().RunFrames(3);
+    obj.SetActive(false);
+    eng().RunFrames(3);  // start passes with nothing pending
+    events.clear();
+    obj.SetActive(true);
+    world().Restart(obj);
+    eng().RunFrames(5);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Start"), 1) << "started again once";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Update"), 5) << "updates every frame";
+    events.clear();
+    world().Restart(obj);  // while active, with the start pass idle since frames ago
+    eng().RunFrames(2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Start"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Update"), 2);
+}
+
 TEST_F(LifecycleTest, SetParentKeepsWorldPosition) {
     auto& a = world().CreateObject("a");
     auto& b = world().CreateObject("b");

@@ -22,8 +22,10 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 60 * 20;  // at least; and until every fighter fell once
-constexpr int kMaxWarmUpFrames = 60 * 90;
+// Two minutes: the pools and the physics pair arrays grow to the battle's busiest moment
+// within them. At least that, and until every fighter fell once.
+constexpr int kWarmUpFrames = 60 * 120;
+constexpr int kMaxWarmUpFrames = 60 * 200;
 constexpr int kMeasuredFrames = 60 * 10;
 
 class SteadyBattleTest : public testsupport::HeadlessTest {
