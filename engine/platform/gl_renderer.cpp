@@ -278,8 +278,9 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClear::Sky:  // the sky is drawn after the opaque meshes, where none is
+        case CameraClear::Sky:
             glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera, viewProj);
             break;
         case CameraClear::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
@@ -293,13 +294,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
             break;
     }
     CollectMeshes(camera, viewProj);
-    // A mesh drawn without the depth test leaves no depth for the sky to respect: then
-    // the sky goes first, under everything.
-    const bool skyFirst = camera.clearFlags == CameraClear::Sky &&
-                          std::any_of(ordered_.begin(), ordered_.end(), [](const MeshItem& i) {
-                              return i.material->depthTest == CompareFunction::Disabled;
-                          });
-    if (skyFirst) DrawSky(camera, viewProj);
 
     // The view mirrors z (the camera looks down +z), so outside faces wind clockwise.
     glEnable(GL_CULL_FACE);
@@ -320,12 +314,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     meshProgram_ = nullptr;
     DrawMeshes(opaque_, 0);
     DrawMeshes(ordered_, opaque_.size());
-    if (camera.clearFlags == CameraClear::Sky && !skyFirst) {
-        // Only where no opaque mesh is: the far plane passes where depth is still clear.
-        DrawSky(camera, viewProj);
-        glEnable(GL_CULL_FACE);
-        meshProgram_ = nullptr;
-    }
     DrawMeshes(transparent_, opaque_.size() + ordered_.size());
 
     DrawEffects(camera, viewProj);
@@ -408,10 +396,7 @@ void GlRenderer::DrawMeshes(const std::vector<MeshItem>& items, size_t instance)
 
 void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const Sky& s = sky_;
-    // At the far plane: it fills what the depth buffer still holds clear.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram_.program.id());

@@ -1,7 +1,6 @@
 // The mesh pass's savings must not show: small round meshes drawn coarser keep their
-// outline, meshes reaching into the view from outside are kept, the sky fills only what
-// no opaque mesh covers, and grouping opaque draws keeps a renderer's later material
-// slots on top.
+// outline, meshes reaching into the view from outside are kept, the sky stays under every
+// opaque mesh, and grouping opaque draws keeps a renderer's later material slots on top.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,8 +101,8 @@ TEST_F(MeshPassTest, MeshReachingInFromOutsideTheViewIsDrawn) {
     EXPECT_LT(Distance(PixelBottomUp(img, kWidth / 2, kHeight / 2), kBackdrop), 6);
 }
 
-// The sky goes after the opaque meshes where the depth buffer lets it; a mesh drawn
-// without the depth test leaves no depth, and still shows over the sky.
+// The sky stays under opaque meshes, also under one drawn without the depth test (which
+// leaves no depth behind).
 TEST_F(MeshPassTest, SkyFillsAroundOpaqueMeshesWhateverTheirDepthTest) {
     camera->clearFlags = engine::CameraClear::Sky;
     renderer().sky() = engine::Sky{};
