@@ -67,6 +67,27 @@ ImagePtr MakeSoftDot() {
     return img;
 }
 
+// Whether the quad shows any of its texture smaller than the image: more than one texel
+// to a pixel along some screen direction (the level-of-detail measure filtering uses).
+bool Shrinks(const Quad2D& q) {
+    const glm::vec2 e1 = q.corners[1] - q.corners[0], e2 = q.corners[3] - q.corners[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    // Only a parallelogram maps its texture the same way everywhere; of others (and
+    // degenerate ones) nothing is claimed.
+    const glm::vec2 skew = q.corners[2] - q.corners[1] - e2;
+    const glm::vec2 uvSkew = q.uvs[2] - q.uvs[1] - (q.uvs[3] - q.uvs[0]);
+    if (std::abs(det) < 1e-6f || glm::dot(skew, skew) > 1e-4f || glm::dot(uvSkew, uvSkew) > 1e-8f)
+        return true;
+    const glm::vec2 size(static_cast<float>(q.texture->width),
+                         static_cast<float>(q.texture->height));
+    const glm::vec2 t1 = (q.uvs[1] - q.uvs[0]) * size, t2 = (q.uvs[3] - q.uvs[0]) * size;
+    // Texels per pixel along screen x and y: the uv edges times the inverse of the corner
+    // edges. A parallelogram has one of each across it.
+    const glm::vec2 perX = (t1 * e2.y - t2 * e1.y) / det;
+    const glm::vec2 perY = (t2 * e1.x - t1 * e2.x) / det;
+    return std::max(glm::dot(perX, perX), glm::dot(perY, perY)) > 1.f;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window) {
@@ -464,10 +485,10 @@ int GlRenderer::DetailLevel(PrimitiveType mesh, const glm::mat4& model, const gl
     return MeshDetailLevelFor(mesh, 0.5f * scale * pixelsPerUnit / w);
 }
 
-void GlRenderer::BindTexture(const Image* image, bool repeat) {
+void GlRenderer::BindTexture(const Image* image, bool repeat, bool magnified) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(image, frame_));
-    const int filter = !image || !image->filterLinear ? 0 : image->mipmaps ? 1 : 2;
+    const int filter = !image || !image->filterLinear ? 0 : (image->mipmaps && !magnified) ? 1 : 2;
     glBindSampler(0, samplers_[static_cast<size_t>(filter * 2 + (repeat ? 1 : 0))].id());
 }
 
@@ -596,13 +617,15 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
             batch.max = glm::max(batch.max, mx);
         }
         ++batches_[target].quads;
+        if (q.texture && batches_[target].magnified && Shrinks(q))
+            batches_[target].magnified = false;
         batchOf_.push_back(static_cast<uint32_t>(target));
     }
     size_t vertex = 0;
     for (OverlayBatch& b : batches_) {
         b.next = vertex;
         dynamicDraws_.push_back({static_cast<GLint>(vertex), static_cast<GLsizei>(b.quads * 6),
-                                 b.texture, b.blend, CompareFunction::Disabled});
+                                 b.texture, b.blend, CompareFunction::Disabled, b.magnified});
         vertex += b.quads * 6;
     }
     dynamicVertices_.resize(vertex);
@@ -655,7 +678,7 @@ void GlRenderer::FlushDynamic(const glm::mat4& viewProj, bool depthTested) {
         } else {
             glDisable(GL_DEPTH_TEST);
         }
-        if (d.texture) BindTexture(d.texture, false);
+        if (d.texture) BindTexture(d.texture, false, d.magnified);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
     }
 }

@@ -75,7 +75,9 @@ class GlRenderer final : public Renderer {
     void FlushDynamic(const glm::mat4& viewProj, bool depthTested);
     void UseSpriteProgram(const gl::SpriteProgram& program, const glm::mat4& viewProj);
     void AddDynamicDraw(size_t firstVertex, const Material* material, const Image* texture);
-    void BindTexture(const Image* image, bool repeat);
+    // `magnified`: drawn nowhere smaller than the image, so its smaller copies are never
+    // read and the plain filter gives the same pixels for less.
+    void BindTexture(const Image* image, bool repeat, bool magnified = false);
 
     struct GpuMesh {
         gl::VertexArray vao;
@@ -89,13 +91,15 @@ class GlRenderer final : public Renderer {
         const Image* texture;
         BlendMode blend;
         CompareFunction depthTest;
+        bool magnified = false;  // see BindTexture
     };
     struct OverlayBatch {
         const Image* texture;
         BlendMode blend;
         glm::vec2 min, max;  // bounds of its quads, pixels
         size_t quads = 0;
-        size_t next = 0;  // vertex write position while filling
+        size_t next = 0;        // vertex write position while filling
+        bool magnified = true;  // no quad of it shows the texture shrunk
     };
     struct MeshInstance {  // per-instance vertex attributes
         glm::mat4 model;
