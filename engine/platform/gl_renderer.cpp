@@ -5,11 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -65,6 +67,27 @@ ImagePtr MakeSoftDot() {
     return img;
 }
 
+// Whether the quad shows any of its texture smaller than the image: more than one texel
+// to a pixel along some screen direction (the level-of-detail measure filtering uses).
+bool Shrinks(const Quad2D& q) {
+    const glm::vec2 e1 = q.corners[1] - q.corners[0], e2 = q.corners[3] - q.corners[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    // Only a parallelogram maps its texture the same way everywhere; of others (and
+    // degenerate ones) nothing is claimed.
+    const glm::vec2 skew = q.corners[2] - q.corners[1] - e2;
+    const glm::vec2 uvSkew = q.uvs[2] - q.uvs[1] - (q.uvs[3] - q.uvs[0]);
+    if (std::abs(det) < 1e-6f || glm::dot(skew, skew) > 1e-4f || glm::dot(uvSkew, uvSkew) > 1e-8f)
+        return true;
+    const glm::vec2 size(static_cast<float>(q.texture->width),
+                         static_cast<float>(q.texture->height));
+    const glm::vec2 t1 = (q.uvs[1] - q.uvs[0]) * size, t2 = (q.uvs[3] - q.uvs[0]) * size;
+    // Texels per pixel along screen x and y: the uv edges times the inverse of the corner
+    // edges. A parallelogram has one of each across it.
+    const glm::vec2 perX = (t1 * e2.y - t2 * e1.y) / det;
+    const glm::vec2 perY = (t2 * e1.x - t1 * e2.x) / det;
+    return std::max(glm::dot(perX, perX), glm::dot(perY, perY)) > 1.f;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window) {
@@ -78,40 +101,49 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
-    meshProgram_ = gl::MakeMeshProgram();
+    for (int v = 0; v < 4; ++v) {
+        meshPrograms_[static_cast<size_t>(v)] = gl::MakeMeshProgram(v >= 2, v % 2 == 1);
+        if (!meshPrograms_[static_cast<size_t>(v)].program) return false;
+    }
     skyProgram_ = gl::MakeSkyProgram();
     spriteProgram_ = gl::MakeSpriteProgram(true);
     solidProgram_ = gl::MakeSpriteProgram(false);
-    if (!meshProgram_.program || !skyProgram_.program || !spriteProgram_.program ||
-        !solidProgram_.program)
-        return false;
+    if (!skyProgram_.program || !spriteProgram_.program || !solidProgram_.program) return false;
 
-    for (int i = 0; i < kPrimitiveTypeCount; ++i) {
-        const MeshData data = MakePrimitiveMesh(static_cast<PrimitiveType>(i));
-        GpuMesh& m = meshes_[static_cast<size_t>(i)];
-        m.vao = gl::VertexArray(gl::Gen(glGenVertexArrays));
-        m.vertices = gl::Buffer(gl::Gen(glGenBuffers));
-        m.indices = gl::Buffer(gl::Gen(glGenBuffers));
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glBindVertexArray(m.vao.id());
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    }
+    for (int i = 0; i < kPrimitiveTypeCount; ++i)
+        for (int level = 0; level < kMeshDetailLevels; ++level) {
+            const MeshData data = MakePrimitiveMesh(static_cast<PrimitiveType>(i), level);
+            GpuMesh& m = meshes_[static_cast<size_t>(i)][static_cast<size_t>(level)];
+            m.vao = gl::VertexArray(gl::Gen(glGenVertexArrays));
+            m.vertices = gl::Buffer(gl::Gen(glGenBuffers));
+            m.indices = gl::Buffer(gl::Gen(glGenBuffers));
+            m.indexCount = static_cast<GLsizei>(data.indices.size());
+            glBindVertexArray(m.vao.id());
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            // The model and normal matrices' columns come per instance (pointed at the
+            // instance buffer when drawn).
+            for (GLuint a = 3; a < 10; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+        }
+    instanceBuffer_ = gl::Buffer(gl::Gen(glGenBuffers));
 
     emptyVao_ = gl::VertexArray(gl::Gen(glGenVertexArrays));
     dynamicVao_ = gl::VertexArray(gl::Gen(glGenVertexArrays));
@@ -282,46 +314,105 @@ void GlRenderer::DrawCamera(const Camera& camera) {
         case CameraClear::Nothing:
             break;
     }
+    CollectMeshes(camera, viewProj);
 
     // The view mirrors z (the camera looks down +z), so outside faces wind clockwise.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(meshProgram_.program.id());
-    glUniformMatrix4fv(meshProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(meshProgram_.tex, 0);
-    glUniform1i(meshProgram_.lightCount, lightCount_);
-    if (lightCount_ > 0) {
-        glUniform3fv(meshProgram_.lightDir, lightCount_, glm::value_ptr(lightDirs_[0]));
-        glUniform3fv(meshProgram_.lightColor, lightCount_, glm::value_ptr(lightColors_[0]));
+    for (const gl::MeshProgram& p : meshPrograms_) {
+        glUseProgram(p.program.id());
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+        if (p.lightCount < 0) continue;
+        glUniform1i(p.lightCount, lightCount_);
+        if (lightCount_ > 0) {
+            glUniform3fv(p.lightDir, lightCount_, glm::value_ptr(lightDirs_[0]));
+            glUniform3fv(p.lightColor, lightCount_, glm::value_ptr(lightColors_[0]));
+        }
+        glUniform3fv(p.ambient, 1, glm::value_ptr(ambient_));
     }
-    glUniform3fv(meshProgram_.ambient, 1, glm::value_ptr(ambient_));
+    meshProgram_ = nullptr;
+    DrawMeshes(opaque_, 0);
+    DrawMeshes(ordered_, opaque_.size());
+    DrawMeshes(transparent_, opaque_.size() + ordered_.size());
 
-    const glm::vec3 eye = camera.transform().position();
+    DrawEffects(camera, viewProj);
+}
+
+void GlRenderer::CollectMeshes(const Camera& camera, const glm::mat4& viewProj) {
+    opaque_.clear();
+    ordered_.clear();
     transparent_.clear();
+    const glm::mat4 projection = camera.projectionMatrix();
+    // Pixels per world unit at unit distance, for the detail levels.
+    const float pixelsPerUnit = projection[1][1] * 0.5f * static_cast<float>(targetSize_.y);
+    const Frustum frustum(viewProj);
+    const glm::vec3 eye = camera.transform().position();
     for (const MeshRenderer* mr : registry_.meshes) {
         if (!camera.DrawsLayer(mr->gameObject().layer())) continue;
         // Shared by every material slot of this renderer.
         const glm::mat4 model = mr->transform().localToWorld();
-        const MeshPose pose{model, glm::transpose(glm::inverse(glm::mat3(model)))};
+        if (!frustum.MayShow(model, MeshBoundingRadius(mr->mesh))) continue;
+        const MeshPose pose{model, glm::transpose(glm::inverse(glm::mat3(model))),
+                            DetailLevel(mr->mesh, model, viewProj, pixelsPerUnit)};
         const auto& materials = mr->sharedMaterials();
-        if (materials.empty()) DrawMesh(*mr, pose, defaultMaterial_);
-        for (const MaterialPtr& m : materials) {
-            const Material& material = m ? *m : defaultMaterial_;
-            if (material.blend == BlendMode::Opaque) {
-                DrawMesh(*mr, pose, material);
+        const float distance = glm::distance(eye, glm::vec3(model[3]));
+        if (materials.empty()) opaque_.push_back({distance, mr, &defaultMaterial_, pose, 0});
+        for (size_t slot = 0; slot < materials.size(); ++slot) {
+            const Material* material = materials[slot] ? materials[slot].get() : &defaultMaterial_;
+            const MeshItem item{distance, mr, material, pose, static_cast<uint32_t>(slot)};
+            if (material->blend != BlendMode::Opaque) {
+                transparent_.push_back(item);
+            } else if (material->depthTest == CompareFunction::LessEqual ||
+                       material->depthTest == CompareFunction::Less) {
+                opaque_.push_back(item);
             } else {
-                transparent_.push_back(
-                    {glm::distance(eye, glm::vec3(model[3])), mr, &material, pose});
+                ordered_.push_back(item);
             }
         }
     }
+    // Opaque meshes that keep the nearest surface may go in any order but one: a
+    // renderer's later slots draw over its earlier ones. Grouped by program, texture and
+    // material, the driver changes the least state between draws.
+    const auto key = [](const MeshItem& i) {
+        const Material& m = *i.material;
+        return std::make_tuple(i.slot, m.lit, m.texture.get(), &m,
+                               static_cast<int>(i.renderer->mesh), i.pose.level);
+    };
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [&](const MeshItem& a, const MeshItem& b) { return key(a) < key(b); });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const auto& a, const auto& b) { return a.distance > b.distance; });
-    for (const TransparentItem& item : transparent_)
-        DrawMesh(*item.renderer, item.pose, *item.material);
 
-    DrawEffects(camera, viewProj);
+    // Every item's matrices in drawing order, sent once.
+    instances_.clear();
+    for (const auto* list : {&opaque_, &ordered_, &transparent_})
+        for (const MeshItem& item : *list)
+            instances_.push_back({item.pose.model, item.pose.normal});
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+    if (instances_.size() > instanceCapacity_)
+        instanceCapacity_ = instances_.size() + instances_.size() / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                    instances_.data());
+}
+
+void GlRenderer::DrawMeshes(const std::vector<MeshItem>& items, size_t instance) {
+    for (size_t i = 0; i < items.size();) {
+        const MeshItem& head = items[i];
+        size_t end = i + 1;
+        while (end < items.size() && items[end].material == head.material &&
+               items[end].renderer->mesh == head.renderer->mesh &&
+               items[end].pose.level == head.pose.level)
+            ++end;
+        DrawInstances(*head.material, head.renderer->mesh, head.pose.level, instance + i,
+                      static_cast<GLsizei>(end - i));
+        i = end;
+    }
 }
 
 void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
@@ -346,26 +437,58 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::DrawMesh(const MeshRenderer& renderer, const MeshPose& pose,
-                          const Material& material) {
+void GlRenderer::DrawInstances(const Material& material, PrimitiveType type, int level,
+                               size_t first, GLsizei count) {
     SetBlend(material.blend);
     SetDepth(material.depthTest, material.blend == BlendMode::Opaque);
-    const glm::vec4 uv(material.tiling, material.offset);
-    glUniformMatrix4fv(meshProgram_.model, 1, GL_FALSE, glm::value_ptr(pose.model));
-    glUniformMatrix3fv(meshProgram_.normalMatrix, 1, GL_FALSE, glm::value_ptr(pose.normal));
-    glUniform4fv(meshProgram_.color, 1, glm::value_ptr(material.color));
-    glUniform4fv(meshProgram_.uvTransform, 1, glm::value_ptr(uv));
-    glUniform1i(meshProgram_.lit, material.lit ? 1 : 0);
-    BindTexture(material.texture.get(), true);
-    const GpuMesh& mesh = meshes_[static_cast<size_t>(renderer.mesh)];
+    // Without a light a lit material shows its colour as is.
+    const bool lit = material.lit && lightCount_ > 0;
+    const gl::MeshProgram& program = meshPrograms_[(lit ? 2u : 0u) + (material.texture ? 1u : 0u)];
+    if (&program != meshProgram_) {
+        glUseProgram(program.program.id());
+        meshProgram_ = &program;
+    }
+    glUniform4fv(program.color, 1, glm::value_ptr(material.color));
+    if (material.texture) {
+        const glm::vec4 uv(material.tiling, material.offset);
+        glUniform4fv(program.uvTransform, 1, glm::value_ptr(uv));
+        BindTexture(material.texture.get(), true);
+    }
+    const GpuMesh& mesh = meshes_[static_cast<size_t>(type)][static_cast<size_t>(level)];
     glBindVertexArray(mesh.vao.id());
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    // No base instance before GL 4.2: the per-instance attributes start at `first`.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+    const size_t base = first * sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(
+            3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+            reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(
+            7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+            reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) + c * sizeof(glm::vec3)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
-void GlRenderer::BindTexture(const Image* image, bool repeat) {
+int GlRenderer::DetailLevel(PrimitiveType mesh, const glm::mat4& model, const glm::mat4& viewProj,
+                            float pixelsPerUnit) const {
+    if (mesh == PrimitiveType::Box || mesh == PrimitiveType::Quad) return 0;
+    // The distance in front of the camera (clip w) of the mesh's centre.
+    const float w = viewProj[0][3] * model[3][0] + viewProj[1][3] * model[3][1] +
+                    viewProj[2][3] * model[3][2] + viewProj[3][3];
+    // Across a cylinder only x and z are round; a sphere or capsule is round every way.
+    const float x = glm::length(glm::vec3(model[0])), z = glm::length(glm::vec3(model[2]));
+    float scale = std::max(x, z);
+    if (mesh != PrimitiveType::Cylinder) scale = std::max(scale, glm::length(glm::vec3(model[1])));
+    // Nearer than a unit's worth of the mesh (or behind the eye): drawn in full.
+    if (!(w > scale)) return 0;
+    return MeshDetailLevelFor(mesh, 0.5f * scale * pixelsPerUnit / w);
+}
+
+void GlRenderer::BindTexture(const Image* image, bool repeat, bool magnified) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(image, frame_));
-    const int filter = !image || !image->filterLinear ? 0 : image->mipmaps ? 1 : 2;
+    const int filter = !image || !image->filterLinear ? 0 : (image->mipmaps && !magnified) ? 1 : 2;
     glBindSampler(0, samplers_[static_cast<size_t>(filter * 2 + (repeat ? 1 : 0))].id());
 }
 
@@ -494,13 +617,15 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
             batch.max = glm::max(batch.max, mx);
         }
         ++batches_[target].quads;
+        if (q.texture && batches_[target].magnified && Shrinks(q))
+            batches_[target].magnified = false;
         batchOf_.push_back(static_cast<uint32_t>(target));
     }
     size_t vertex = 0;
     for (OverlayBatch& b : batches_) {
         b.next = vertex;
         dynamicDraws_.push_back({static_cast<GLint>(vertex), static_cast<GLsizei>(b.quads * 6),
-                                 b.texture, b.blend, CompareFunction::Disabled});
+                                 b.texture, b.blend, CompareFunction::Disabled, b.magnified});
         vertex += b.quads * 6;
     }
     dynamicVertices_.resize(vertex);
@@ -553,7 +678,7 @@ void GlRenderer::FlushDynamic(const glm::mat4& viewProj, bool depthTested) {
         } else {
             glDisable(GL_DEPTH_TEST);
         }
-        if (d.texture) BindTexture(d.texture, false);
+        if (d.texture) BindTexture(d.texture, false, d.magnified);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
     }
 }

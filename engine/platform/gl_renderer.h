@@ -57,8 +57,17 @@ class GlRenderer final : public Renderer {
     struct MeshPose {
         glm::mat4 model;
         glm::mat3 normal;
+        int level = 0;  // mesh detail level
     };
-    void DrawMesh(const MeshRenderer& renderer, const MeshPose& pose, const Material& material);
+    // The detail level `renderer` draws at with `model` in the camera's view.
+    int DetailLevel(PrimitiveType mesh, const glm::mat4& model, const glm::mat4& viewProj,
+                    float pixelsPerUnit) const;
+    // Draws items [first, last) of one list, each run of the same material and mesh in one
+    // instanced draw; `instance` is the first item's slot in the instance buffer.
+    struct MeshItem;
+    void DrawMeshes(const std::vector<MeshItem>& items, size_t instance);
+    void DrawInstances(const Material& material, PrimitiveType mesh, int level, size_t first,
+                       GLsizei count);
     void DrawEffects(const Camera& camera, const glm::mat4& viewProj);
     void DrawOverlay(size_t firstQuad);
     bool QuadOpaque(const Quad2D& q);
@@ -66,7 +75,9 @@ class GlRenderer final : public Renderer {
     void FlushDynamic(const glm::mat4& viewProj, bool depthTested);
     void UseSpriteProgram(const gl::SpriteProgram& program, const glm::mat4& viewProj);
     void AddDynamicDraw(size_t firstVertex, const Material* material, const Image* texture);
-    void BindTexture(const Image* image, bool repeat);
+    // `magnified`: drawn nowhere smaller than the image, so its smaller copies are never
+    // read and the plain filter gives the same pixels for less.
+    void BindTexture(const Image* image, bool repeat, bool magnified = false);
 
     struct GpuMesh {
         gl::VertexArray vao;
@@ -80,27 +91,42 @@ class GlRenderer final : public Renderer {
         const Image* texture;
         BlendMode blend;
         CompareFunction depthTest;
+        bool magnified = false;  // see BindTexture
     };
     struct OverlayBatch {
         const Image* texture;
         BlendMode blend;
         glm::vec2 min, max;  // bounds of its quads, pixels
         size_t quads = 0;
-        size_t next = 0;  // vertex write position while filling
+        size_t next = 0;        // vertex write position while filling
+        bool magnified = true;  // no quad of it shows the texture shrunk
     };
-    struct TransparentItem {
-        float distance;
+    struct MeshInstance {  // per-instance vertex attributes
+        glm::mat4 model;
+        glm::mat3 normal;
+    };
+    struct MeshItem {
+        float distance;  // of its centre from the eye
         const MeshRenderer* renderer;
         const Material* material;
         MeshPose pose;
+        uint32_t slot;  // in the renderer's material list
     };
+    // Sorts this camera's visible meshes into opaque_, ordered_ and transparent_.
+    void CollectMeshes(const Camera& camera, const glm::mat4& viewProj);
 
     SdlWindow& window_;
-    gl::MeshProgram meshProgram_;
+    // [lit * 2 + textured]
+    std::array<gl::MeshProgram, 4> meshPrograms_;
+    const gl::MeshProgram* meshProgram_ = nullptr;  // in use while drawing meshes
     gl::SkyProgram skyProgram_;
     gl::SpriteProgram spriteProgram_;
     gl::SpriteProgram solidProgram_;
-    std::array<GpuMesh, kPrimitiveTypeCount> meshes_;
+    // [type][detail level]; types without coarser levels repeat their full mesh's slot.
+    std::array<std::array<GpuMesh, kMeshDetailLevels>, kPrimitiveTypeCount> meshes_;
+    gl::Buffer instanceBuffer_;
+    size_t instanceCapacity_ = 0;  // instances the GPU buffer holds
+    std::vector<MeshInstance> instances_;
     gl::VertexArray emptyVao_;  // the sky's vertices come from gl_VertexID
     gl::VertexArray dynamicVao_;
     gl::Buffer dynamicBuffer_;
@@ -116,7 +142,9 @@ class GlRenderer final : public Renderer {
 
     // Per-frame scratch, kept to avoid allocating in steady state.
     std::vector<Camera*> cameraOrder_;
-    std::vector<TransparentItem> transparent_;
+    std::vector<MeshItem> opaque_;       // depth-tested opaque meshes, grouped by state
+    std::vector<MeshItem> ordered_;      // other opaque meshes, in registry order
+    std::vector<MeshItem> transparent_;  // far to near
     std::vector<DynamicVertex> dynamicVertices_;
     std::vector<DynamicDraw> dynamicDraws_;
     std::vector<OverlayBatch> batches_;

@@ -7,45 +7,64 @@
 namespace engine::gl {
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+// Mesh programs come in variants, chosen by a define block put before the body: LIT
+// (directional lights and ambient) and TEXTURED (a texture fetch; else the colour alone).
+// The software rasteriser runs both sides of a branch, so the choice is made here.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: meshes of one material and shape are drawn together.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // xy tiling, zw offset
+#if LIT
 out vec3 vNormal;
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+#if LIT
+    vNormal = aNormalMatrix * aNormal;
+#endif
+#if TEXTURED
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);  // images are stored top row first
-    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+#endif
+    gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kMeshFragment = R"(
+#if LIT
 in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform int uLit;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uAmbient;
+#endif
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
     vec4 base = uColor * texture(uTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit != 0 && uLightCount > 0) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i)
-            light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
-        rgb *= light;
-    }
+#if LIT
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i)
+        light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+    rgb *= light;
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -133,9 +152,9 @@ GLuint Compile(GLenum stage, const char* source, const char* name) {
     return shader;
 }
 
-Program Link(const char* vertex, const char* fragment, const char* name) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+Program Link(const std::string& vertex, const std::string& fragment, const char* name) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str(), name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), name);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -160,16 +179,15 @@ Program Link(const char* vertex, const char* fragment, const char* name) {
 
 }  // namespace
 
-MeshProgram MakeMeshProgram() {
-    MeshProgram p{Link(kMeshVertex, kMeshFragment, "mesh")};
+MeshProgram MakeMeshProgram(bool lit, bool textured) {
+    const std::string defines = std::string("#version 330 core\n#define LIT ") + (lit ? "1" : "0") +
+                                "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    MeshProgram p{Link(defines + kMeshVertex, defines + kMeshFragment, "mesh")};
     const GLuint id = p.program.id();
     if (!id) return p;
-    p.model = glGetUniformLocation(id, "uModel");
     p.viewProj = glGetUniformLocation(id, "uViewProj");
-    p.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
     p.color = glGetUniformLocation(id, "uColor");
     p.uvTransform = glGetUniformLocation(id, "uUvTransform");
-    p.lit = glGetUniformLocation(id, "uLit");
     p.lightCount = glGetUniformLocation(id, "uLightCount");
     p.lightDir = glGetUniformLocation(id, "uLightDir");
     p.lightColor = glGetUniformLocation(id, "uLightColor");

@@ -1,5 +1,5 @@
-// The renderer's GLSL 3.30 programs: lit/unlit meshes, the gradient sky, and coloured,
-// textured triangles (lines, trails, particles and the 2D overlay).
+// The renderer's GLSL 3.30 programs: meshes (lit or not, textured or not), the gradient sky, and
+// coloured, textured triangles (lines, trails, particles and the 2D overlay).
 #pragma once
 #include "engine/platform/gl_objects.h"
 
@@ -7,8 +7,9 @@ namespace engine::gl {
 
 struct MeshProgram {
     Program program;
-    GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, uvTransform = -1, lit = -1,
-          lightCount = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1;
+    // -1 where the variant has no such uniform.
+    GLint viewProj = -1, color = -1, uvTransform = -1, lightCount = -1, lightDir = -1,
+          lightColor = -1, ambient = -1, tex = -1;
 };
 
 struct SkyProgram {
@@ -22,7 +23,9 @@ struct SpriteProgram {
 };
 
 // Each is empty (program id 0) after a compile or link error, which is logged.
-MeshProgram MakeMeshProgram();
+// `lit`: shaded by the directional lights and ambient; `textured`: the colour times a
+// texture (else the colour alone).
+MeshProgram MakeMeshProgram(bool lit, bool textured);
 SkyProgram MakeSkyProgram();
 // `textured` false: vertex colour only (tex stays -1).
 SpriteProgram MakeSpriteProgram(bool textured = true);

@@ -8,6 +8,27 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// Segments around per detail level (full first); rings follow so that the outline's
+// sag is about the same along and around.
+constexpr int kSphereSegments[kMeshDetailLevels] = {24, 16, 12, 8};
+constexpr int kSphereRings[kMeshDetailLevels] = {16, 8, 6, 4};
+constexpr int kCapsuleSegments[kMeshDetailLevels] = {20, 16, 12, 8};
+constexpr int kCapsuleCapRings[kMeshDetailLevels] = {6, 4, 3, 2};
+constexpr int kCylinderSegments[kMeshDetailLevels] = {24, 16, 12, 8};
+
+const int* SegmentsOf(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Sphere:
+            return kSphereSegments;
+        case PrimitiveType::Capsule:
+            return kCapsuleSegments;
+        case PrimitiveType::Cylinder:
+            return kCylinderSegments;
+        default:
+            return nullptr;
+    }
+}
+
 void AddFace(MeshData& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
     const glm::vec3 normal = glm::normalize(glm::cross(right, up));
     const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -83,10 +104,10 @@ void AddCap(MeshData& m, float r, float centreY, bool top, int rings, int segmen
         vFrom, vTo);
 }
 
-MeshData MakeSphere() {
+MeshData MakeSphere(int level) {
     MeshData m;
     AddRevolution(
-        m, 16, 24,
+        m, kSphereRings[level], kSphereSegments[level],
         [](float t) {
             const float lat = -kPi / 2.f + t * kPi;
             const glm::vec2 n(std::cos(lat), std::sin(lat));
@@ -96,17 +117,18 @@ MeshData MakeSphere() {
     return m;
 }
 
-MeshData MakeCapsule() {
+MeshData MakeCapsule(int level) {
     MeshData m;
     const float r = 0.5f;
-    AddCap(m, r, -0.5f, false, 6, 20, 0.f, 0.25f);
+    const int rings = kCapsuleCapRings[level], segments = kCapsuleSegments[level];
+    AddCap(m, r, -0.5f, false, rings, segments, 0.f, 0.25f);
     AddRevolution(
-        m, 1, 20,
+        m, 1, segments,
         [&](float t) {
             return ProfilePoint{r, -0.5f + t, {1.f, 0.f}};
         },
         0.25f, 0.75f);
-    AddCap(m, r, 0.5f, true, 6, 20, 0.75f, 1.f);
+    AddCap(m, r, 0.5f, true, rings, segments, 0.75f, 1.f);
     return m;
 }
 
@@ -130,36 +152,66 @@ void AddDisc(MeshData& m, float y, float r, bool top, int segments) {
     }
 }
 
-MeshData MakeCylinder() {
+MeshData MakeCylinder(int level) {
     MeshData m;
     const float r = 0.5f;
+    const int segments = kCylinderSegments[level];
     AddRevolution(
-        m, 1, 24,
+        m, 1, segments,
         [&](float t) {
             return ProfilePoint{r, -1.f + 2.f * t, {1.f, 0.f}};
         },
         0.f, 1.f);
-    AddDisc(m, 1.f, r, true, 24);
-    AddDisc(m, -1.f, r, false, 24);
+    AddDisc(m, 1.f, r, true, segments);
+    AddDisc(m, -1.f, r, false, segments);
     return m;
 }
 
 }  // namespace
 
-MeshData MakePrimitiveMesh(PrimitiveType type) {
+MeshData MakePrimitiveMesh(PrimitiveType type, int level) {
+    level = level < 0 ? 0 : (level >= kMeshDetailLevels ? kMeshDetailLevels - 1 : level);
     switch (type) {
         case PrimitiveType::Box:
             return MakeBox();
         case PrimitiveType::Sphere:
-            return MakeSphere();
+            return MakeSphere(level);
         case PrimitiveType::Capsule:
-            return MakeCapsule();
+            return MakeCapsule(level);
         case PrimitiveType::Cylinder:
-            return MakeCylinder();
+            return MakeCylinder(level);
         case PrimitiveType::Quad:
             return MakeQuad();
     }
     return MakeBox();
+}
+
+float MeshBoundingRadius(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box:
+            return 0.8660254f;  // half the diagonal of the unit cube
+        case PrimitiveType::Sphere:
+            return 0.5f;
+        case PrimitiveType::Capsule:
+            return 1.f;
+        case PrimitiveType::Cylinder:
+            return 1.118034f;  // rim of an end disc: sqrt(1 + 0.25)
+        case PrimitiveType::Quad:
+            return 0.7071068f;
+    }
+    return 1.f;
+}
+
+int MeshDetailLevelFor(PrimitiveType type, float pixelRadius) {
+    const int* segments = SegmentsOf(type);
+    if (!segments || !(pixelRadius >= 0.f)) return 0;  // NaN: the full mesh
+    // A polygon of n sides inside a circle of radius r sags r (1 - cos(pi / n)) between
+    // its corners.
+    for (int level = kMeshDetailLevels - 1; level > 0; --level) {
+        const float sag = pixelRadius * (1.f - std::cos(kPi / static_cast<float>(segments[level])));
+        if (sag <= kMeshOutlineTolerance) return level;
+    }
+    return 0;
 }
 
 }  // namespace engine

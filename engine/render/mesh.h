@@ -24,7 +24,19 @@ struct MeshData {
     std::vector<uint32_t> indices;  // triangles
 };
 
-// A fresh copy of the primitive's geometry (the renderer uploads each once).
-MeshData MakePrimitiveMesh(PrimitiveType type);
+// Round primitives also come coarser, for objects small on screen: level 0 is the full
+// mesh, each later level has fewer segments around. Box and Quad have level 0 only.
+inline constexpr int kMeshDetailLevels = 4;
+// How far a level's outline may stray from the true shape, in pixels.
+inline constexpr float kMeshOutlineTolerance = 0.15f;
+
+// A fresh copy of the primitive's geometry (the renderer uploads each once). A level past
+// the primitive's last gives its coarsest.
+MeshData MakePrimitiveMesh(PrimitiveType type, int level = 0);
+// The radius of a sphere about the origin that holds the whole primitive.
+float MeshBoundingRadius(PrimitiveType type);
+// The coarsest level whose outline stays within kMeshOutlineTolerance of the true shape
+// for a mesh whose unit radius (0.5) covers `pixelRadius` pixels on screen.
+int MeshDetailLevelFor(PrimitiveType type, float pixelRadius);
 
 }  // namespace engine

@@ -95,6 +95,35 @@ TEST_F(FrameCostTest, QuadsOfOneTextureShareADrawUnlessOrderShows) {
     ExpectPixel(img, 10, 10, red);
 }
 
+// Stripes one texel wide: drawn enlarged each shows its own colour; drawn 3.2 times
+// smaller they blur to grey as the image's smaller copies give, not to whichever stripe
+// a pixel centre lands near (the plain filter's answer).
+TEST_F(FrameCostTest, ShrunkTextureStillUsesItsSmallerCopiesAndEnlargedOneNeedNot) {
+    auto stripes = Image::Solid(64, 64, {0.f, 0.f, 0.f, 1.f});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 1; x < 64; x += 2)
+            for (int c = 0; c < 3; ++c)
+                stripes->pixels[static_cast<size_t>(y * 64 + x) * 4 + c] = 255;
+    AddQuad({0.f, 0.f}, {20.f, 20.f}, glm::vec4(1.f), stripes.get());
+    // Its first 8 columns, 8 pixels each.
+    engine::Quad2D big;
+    big.corners = {glm::vec2(40.f, 0.f), glm::vec2(104.f, 0.f), glm::vec2(104.f, 64.f),
+                   glm::vec2(40.f, 64.f)};
+    big.uvs = {glm::vec2(0.f, 1.f), glm::vec2(0.125f, 1.f), glm::vec2(0.125f, 0.f),
+               glm::vec2(0.f, 0.f)};
+    big.texture = stripes.get();
+    renderer().overlay().Add(big);
+    const Image img = DrawFrame();
+    for (int x = 2; x < 18; x += 3) {
+        const glm::ivec4 p = PixelBottomUp(img, x, 10);
+        EXPECT_NEAR(p.r, 128, 30) << "shrunk, at x " << x;
+    }
+    for (int column = 1; column < 7; ++column) {
+        const glm::ivec4 p = PixelBottomUp(img, 40 + column * 8 + 4, 30);
+        EXPECT_NEAR(p.r, column % 2 ? 255 : 0, 20) << "enlarged, column " << column;
+    }
+}
+
 TEST_F(FrameCostTest, TranslucentTextureIsBlendedEvenAtFullColourAlpha) {
     auto tex = Image::Solid(2, 2, {1.f, 1.f, 1.f, 0.5f});
     const glm::vec2 screen(kWidth, kHeight);

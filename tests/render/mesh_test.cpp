@@ -1,8 +1,13 @@
-// Built-in meshes: valid indices, outward faces, unit normals and their documented size.
+// Built-in meshes: valid indices, outward faces, unit normals and their documented size, at
+// every detail level; which level a size on screen gets; and the bounds that hold them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/render/mesh.h"
 
@@ -22,9 +27,25 @@ void PrintTo(const MeshCase& c, std::ostream* os) {
 
 class PrimitiveMeshTest : public ::testing::TestWithParam<MeshCase> {};
 
-TEST_P(PrimitiveMeshTest, IsClosedOutwardAndOfItsSize) {
-    const MeshCase& c = GetParam();
-    const engine::MeshData m = engine::MakePrimitiveMesh(c.type);
+void ExpectClosedOutwardAndSized(const MeshCase& c, const engine::MeshData& m);
+
+TEST_P(PrimitiveMeshTest, IsClosedOutwardAndOfItsSizeAtEveryLevel) {
+    for (int level = 0; level < engine::kMeshDetailLevels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ExpectClosedOutwardAndSized(GetParam(), engine::MakePrimitiveMesh(GetParam().type, level));
+    }
+}
+
+TEST_P(PrimitiveMeshTest, BoundingRadiusHoldsEveryVertex) {
+    const float radius = engine::MeshBoundingRadius(GetParam().type);
+    float farthest = 0.f;
+    for (const auto& v : engine::MakePrimitiveMesh(GetParam().type).vertices)
+        farthest = std::max(farthest, glm::length(v.position));
+    EXPECT_LE(farthest, radius + 1e-5f);
+    EXPECT_GT(farthest, radius * 0.99f) << "a loose bound draws what cannot be seen";
+}
+
+void ExpectClosedOutwardAndSized(const MeshCase& c, const engine::MeshData& m) {
     ASSERT_FALSE(m.vertices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -65,6 +86,72 @@ INSTANTIATE_TEST_SUITE_P(
         MeshCase{PrimitiveType::Cylinder, "Cylinder", {-0.5f, -1.f, -0.5f}, {0.5f, 1.f, 0.5f}},
         MeshCase{PrimitiveType::Quad, "Quad", {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshDetailTest, CoarserLevelsHaveFewerTrianglesAndKeepBoxesWhole) {
+    for (PrimitiveType t :
+         {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        size_t previous = engine::MakePrimitiveMesh(t, 0).indices.size();
+        for (int level = 1; level < engine::kMeshDetailLevels; ++level) {
+            const size_t n = engine::MakePrimitiveMesh(t, level).indices.size();
+            EXPECT_LT(n, previous) << "type " << static_cast<int>(t) << " level " << level;
+            previous = n;
+        }
+    }
+    const size_t box = engine::MakePrimitiveMesh(PrimitiveType::Box).indices.size();
+    EXPECT_EQ(engine::MakePrimitiveMesh(PrimitiveType::Box, 3).indices.size(), box);
+    EXPECT_EQ(engine::MeshDetailLevelFor(PrimitiveType::Box, 0.5f), 0);
+    EXPECT_EQ(engine::MeshDetailLevelFor(PrimitiveType::Quad, 0.5f), 0);
+    // Out of range asks for the coarsest (or the full) mesh, never garbage.
+    EXPECT_EQ(engine::MakePrimitiveMesh(PrimitiveType::Sphere, 99).indices.size(),
+              engine::MakePrimitiveMesh(PrimitiveType::Sphere, 3).indices.size());
+    EXPECT_EQ(engine::MakePrimitiveMesh(PrimitiveType::Sphere, -1).indices.size(),
+              engine::MakePrimitiveMesh(PrimitiveType::Sphere, 0).indices.size());
+}
+
+// Around the round axis the chosen level's outline strays from the true circle by no more
+// than the tolerance: the corners of its widest ring lie on the circle and each edge
+// between them sags r (1 - cos(half the angle between corners)).
+TEST(MeshDetailTest, ChosenLevelKeepsTheOutlineWithinTolerance) {
+    for (PrimitiveType t :
+         {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        std::vector<float> stepOf(engine::kMeshDetailLevels);
+        for (int level = 0; level < engine::kMeshDetailLevels; ++level) {
+            // The widest ring's corners: the angle between neighbours.
+            float step = 7.f;
+            const auto m = engine::MakePrimitiveMesh(t, level);
+            std::vector<float> angles;
+            for (const auto& v : m.vertices)
+                if (std::hypot(v.position.x, v.position.z) > 0.4999f)
+                    angles.push_back(std::atan2(v.position.x, v.position.z));
+            std::sort(angles.begin(), angles.end());
+            for (size_t i = 1; i < angles.size(); ++i)
+                if (angles[i] - angles[i - 1] > 1e-4f)
+                    step = std::min(step, angles[i] - angles[i - 1]);
+            stepOf[static_cast<size_t>(level)] = step;
+        }
+        bool sawCoarse = false;
+        for (float px : {0.5f, 1.f, 2.f, 3.f, 5.f, 8.f, 12.f, 20.f, 50.f, 400.f}) {
+            const int level = engine::MeshDetailLevelFor(t, px);
+            ASSERT_GE(level, 0);
+            ASSERT_LT(level, engine::kMeshDetailLevels);
+            sawCoarse = sawCoarse || level == engine::kMeshDetailLevels - 1;
+            if (level == 0) continue;  // the full mesh is the reference
+            const float sag = px * (1.f - std::cos(stepOf[static_cast<size_t>(level)] / 2.f));
+            EXPECT_LE(sag, engine::kMeshOutlineTolerance + 1e-4f)
+                << "type " << static_cast<int>(t) << " at " << px << " px";
+        }
+        EXPECT_TRUE(sawCoarse) << "tiny shapes get the coarsest mesh";
+        EXPECT_EQ(engine::MeshDetailLevelFor(t, 400.f), 0) << "large shapes get the full mesh";
+        EXPECT_EQ(engine::MeshDetailLevelFor(t, std::nanf("")), 0);
+        // Nothing gets coarser as it grows.
+        int last = engine::kMeshDetailLevels;
+        for (float px = 0.25f; px < 100.f; px *= 1.1f) {
+            const int level = engine::MeshDetailLevelFor(t, px);
+            EXPECT_LE(level, last) << px;
+            last = level;
+        }
+    }
+}
 
 TEST(PrimitiveMeshTest, QuadFacesTowardsACameraOnMinusZ) {
     const engine::MeshData quad = engine::MakePrimitiveMesh(PrimitiveType::Quad);
