@@ -112,7 +112,9 @@ double MonotonicSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_Window_LaunchToInteractiveLobby(benchmark::State& state) {
+// Times `launch` (seconds, or negative when it failed with `failure`) on a fresh folder.
+template <typename Launch>
+void TimeLaunches(benchmark::State& state, Launch launch, const char* failure) {
     std::string why;
     if (!testsupport::EnsureDisplay(&why)) {
         state.SkipWithError(why.c_str());
@@ -120,14 +122,18 @@ void BM_Window_LaunchToInteractiveLobby(benchmark::State& state) {
     }
     const auto dir = PrepareFolder();
     for (auto _ : state) {
-        const double s = LaunchOnce(dir);
+        const double s = launch(dir);
         if (s < 0.0) {
-            state.SkipWithError("the ranked button never took the click");
+            state.SkipWithError(failure);
             return;
         }
         state.SetIterationTime(s);
         state.counters["seconds"] = s;
     }
+}
+
+void BM_Window_LaunchToInteractiveLobby(benchmark::State& state) {
+    TimeLaunches(state, LaunchOnce, "the ranked button never took the click");
 }
 BENCHMARK(BM_Window_LaunchToInteractiveLobby)
     ->UseManualTime()
@@ -193,21 +199,7 @@ double ProbeLaunchFromProcessStart(const std::filesystem::path& dir) {
 }
 
 void BM_Window_ProcessStartToInteractiveLobby(benchmark::State& state) {
-    std::string why;
-    if (!testsupport::EnsureDisplay(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    const auto dir = PrepareFolder();
-    for (auto _ : state) {
-        const double s = ProbeLaunchFromProcessStart(dir);
-        if (s < 0.0) {
-            state.SkipWithError("the launch probe reported no accepted click");
-            return;
-        }
-        state.SetIterationTime(s);
-        state.counters["seconds"] = s;
-    }
+    TimeLaunches(state, ProbeLaunchFromProcessStart, "the launch probe reported no accepted click");
 }
 BENCHMARK(BM_Window_ProcessStartToInteractiveLobby)
     ->UseManualTime()

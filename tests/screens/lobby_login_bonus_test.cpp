@@ -47,6 +47,16 @@ class LoginBonusTest : public lobbytest::LobbyTest {
         return game_->eng().RunUntil([&] { return Bonus().gameObject().activeSelf(); }, 60 * 5);
     }
     int Cards(int id) { return SkillManager::GetSkillInfo(id)->count; }
+    // Taken for today: a relaunch with the reward not marked taken offers no login bonus.
+    void RelaunchOffersNoBonus() {
+        game_->Shutdown();
+        lobbytest::LaunchOptions o;
+        o.dailyTaken = false;
+        ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
+        ASSERT_TRUE(game_->RunUntilLobby());
+        game_->Seconds(3.0);
+        EXPECT_FALSE(Bonus().gameObject().activeSelf());
+    }
     gameplay::UI_DailyRewardsPopup* Gift() {
         return game_->world().FindObjectOfType<gameplay::UI_DailyRewardsPopup>(true);
     }
@@ -84,13 +94,7 @@ TEST_F(LoginBonusTest, DayThreeNormalPaysACardAndStampsTheWeek) {
     EXPECT_FALSE(Bonus().gameObject().activeSelf());
     EXPECT_EQ(DailyRewardManager::rewardDays(), 4);
     // Taken for today: a relaunch offers nothing.
-    game_->Shutdown();
-    lobbytest::LaunchOptions o;
-    o.dailyTaken = false;
-    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
-    ASSERT_TRUE(game_->RunUntilLobby());
-    game_->Seconds(3.0);
-    EXPECT_FALSE(Bonus().gameObject().activeSelf());
+    ASSERT_NO_FATAL_FAILURE(RelaunchOffersNoBonus());
 }
 
 TEST_F(LoginBonusTest, DaySevenTimesFiveByAdvertThenTheCycleStartsAgain) {
@@ -175,13 +179,7 @@ TEST_F(LoginBonusTest, LaterVisitsOfferTheCoinGiftAndEitherClaimStopsBoth) {
     game_->Seconds(3.0);
     EXPECT_FALSE(GiftShown()) << "taken for today";
     // A relaunch's login bonus waits 24 hours too.
-    game_->Shutdown();
-    lobbytest::LaunchOptions o;
-    o.dailyTaken = false;
-    ASSERT_NO_FATAL_FAILURE(game_->Launch(o));
-    ASSERT_TRUE(game_->RunUntilLobby());
-    game_->Seconds(3.0);
-    EXPECT_FALSE(Bonus().gameObject().activeSelf());
+    ASSERT_NO_FATAL_FAILURE(RelaunchOffersNoBonus());
 }
 
 TEST_F(LoginBonusTest, AClaimedLoginBonusStopsTheLaterCoinGift) {
