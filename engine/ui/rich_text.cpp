@@ -42,10 +42,17 @@ constexpr std::array<NamedColour, 22> kColours{{
     {"silver", {192 * k255, 192 * k255, 192 * k255, 1.f}},
 }};
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// Case-insensitive equality with a lower-case name.
+bool IsName(std::string_view s, std::string_view lowerName) {
+    if (s.size() != lowerName.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != lowerName[i]) return false;
+    return true;
+}
+
+bool EndsWithName(std::string_view s, std::string_view lowerSuffix) {
+    return s.size() >= lowerSuffix.size() &&
+           IsName(s.substr(s.size() - lowerSuffix.size()), lowerSuffix);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -107,11 +114,11 @@ std::optional<TextSize> ParseSize(std::string_view v) {
         if (s.unit == TextSize::Unit::Offset) return std::nullopt;
         s.unit = TextSize::Unit::Percent;
         v.remove_suffix(1);
-    } else if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == "em") {
+    } else if (v.size() > 2 && EndsWithName(v, "em")) {
         if (s.unit == TextSize::Unit::Offset) return std::nullopt;
         s.unit = TextSize::Unit::Em;
         v.remove_suffix(2);
-    } else if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == "px") {
+    } else if (v.size() > 2 && EndsWithName(v, "px")) {
         v.remove_suffix(2);
     }
     const auto n = ParseNumber(v);
@@ -128,117 +135,6 @@ std::optional<int> ParseIndex(std::string_view v) {
     if (ec != std::errc() || end != v.data() + v.size() || out < 0) return std::nullopt;
     return out;
 }
-
-class Parser {
-  public:
-    explicit Parser(std::vector<std::string>* problems) : problems_(problems) {}
-
-    std::vector<TextRun> Run(std::string_view text) {
-        size_t i = 0;
-        while (i < text.size()) {
-            if (text[i] != '<') {
-                const size_t next = text.find('<', i);
-                const size_t end = next == std::string_view::npos ? text.size() : next;
-                Append(text.substr(i, end - i));
-                i = end;
-                continue;
-            }
-            // A tag ends at the first '>', unless another '<' comes first.
-            const size_t close = text.find_first_of("<>", i + 1);
-            if (close == std::string_view::npos || text[close] == '<') {
-                Append(text.substr(i, 1));
-                ++i;
-                continue;
-            }
-            const std::string_view tag = text.substr(i + 1, close - i - 1);
-            if (!Apply(tag)) {
-                if (problems_) problems_->emplace_back(text.substr(i, close - i + 1));
-                Append(text.substr(i, close - i + 1));
-            }
-            i = close + 1;
-        }
-        return std::move(runs_);
-    }
-
-  private:
-    bool Apply(std::string_view tag) {
-        if (tag.empty() || tag.front() == ' ') return false;
-        const size_t eq = tag.find('=');
-        const std::string name = Lower(Trim(tag.substr(0, eq)));
-        const std::string_view value =
-            eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
-        const bool hasValue = eq != std::string_view::npos;
-        if (name == "b" && !hasValue) return ++bold_, true;
-        if (name == "/b" && !hasValue) {
-            if (bold_ > 0) --bold_;
-            return true;
-        }
-        if (name == "/color" && !hasValue) {
-            if (!colours_.empty()) colours_.pop_back();
-            return true;
-        }
-        if (name == "/size" && !hasValue) {
-            if (!sizes_.empty()) sizes_.pop_back();
-            return true;
-        }
-        if (name == "color" && hasValue) {
-            const std::string_view v = Unquote(value);
-            auto c = ParseHexColour(v);
-            if (!c) c = NamedTextColour(Lower(v));
-            if (!c) return false;
-            colours_.push_back(*c);
-            return true;
-        }
-        if (name == "size" && hasValue) {
-            const auto s = ParseSize(value);
-            if (!s) return false;
-            sizes_.push_back(*s);
-            return true;
-        }
-        if ((name == "sprite" || name == "sprite index") && hasValue) {
-            const auto index = ParseIndex(value);
-            if (!index) return false;
-            AppendSprite(*index);
-            return true;
-        }
-        return false;
-    }
-
-    TextRun Styled() const {
-        TextRun r;
-        if (!colours_.empty()) r.colour = colours_.back();
-        if (!sizes_.empty()) r.size = sizes_.back();
-        r.bold = bold_ > 0;
-        return r;
-    }
-
-    void Append(std::string_view s) {
-        if (s.empty()) return;
-        TextRun style = Styled();
-        if (!runs_.empty()) {
-            TextRun& last = runs_.back();
-            if (last.spriteIndex < 0 && last.colour == style.colour && last.size == style.size &&
-                last.bold == style.bold) {
-                last.text.append(s);
-                return;
-            }
-        }
-        style.text = std::string(s);
-        runs_.push_back(std::move(style));
-    }
-
-    void AppendSprite(int index) {
-        TextRun r = Styled();
-        r.spriteIndex = index;
-        runs_.push_back(std::move(r));
-    }
-
-    std::vector<std::string>* problems_;
-    std::vector<TextRun> runs_;
-    std::vector<glm::vec4> colours_;
-    std::vector<TextSize> sizes_;
-    int bold_ = 0;
-};
 
 }  // namespace
 
@@ -270,8 +166,118 @@ std::optional<glm::vec4> NamedTextColour(std::string_view name) {
     return std::nullopt;
 }
 
+std::span<const TextRun> RichTextParser::Parse(std::string_view text,
+                                               std::vector<std::string>* problems) {
+    problems_ = problems;
+    used_ = 0;
+    colours_.clear();
+    sizes_.clear();
+    bold_ = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            const size_t next = text.find('<', i);
+            const size_t end = next == std::string_view::npos ? text.size() : next;
+            Append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        // A tag ends at the first '>', unless another '<' comes first.
+        const size_t close = text.find_first_of("<>", i + 1);
+        if (close == std::string_view::npos || text[close] == '<') {
+            Append(text.substr(i, 1));
+            ++i;
+            continue;
+        }
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
+        if (!Apply(tag)) {
+            if (problems_) problems_->emplace_back(text.substr(i, close - i + 1));
+            Append(text.substr(i, close - i + 1));
+        }
+        i = close + 1;
+    }
+    problems_ = nullptr;
+    return {runs_.data(), used_};
+}
+
+bool RichTextParser::Apply(std::string_view tag) {
+    if (tag.empty() || tag.front() == ' ') return false;
+    const size_t eq = tag.find('=');
+    const std::string_view name = Trim(tag.substr(0, eq));
+    const std::string_view value =
+        eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
+    const bool hasValue = eq != std::string_view::npos;
+    if (IsName(name, "b") && !hasValue) return ++bold_, true;
+    if (IsName(name, "/b") && !hasValue) {
+        if (bold_ > 0) --bold_;
+        return true;
+    }
+    if (IsName(name, "/color") && !hasValue) {
+        if (!colours_.empty()) colours_.pop_back();
+        return true;
+    }
+    if (IsName(name, "/size") && !hasValue) {
+        if (!sizes_.empty()) sizes_.pop_back();
+        return true;
+    }
+    if (IsName(name, "color") && hasValue) {
+        const std::string_view v = Unquote(value);
+        auto c = ParseHexColour(v);
+        if (!c)
+            for (const auto& named : kColours)
+                if (IsName(v, named.name)) {
+                    c = named.rgba;
+                    break;
+                }
+        if (!c) return false;
+        colours_.push_back(*c);
+        return true;
+    }
+    if (IsName(name, "size") && hasValue) {
+        const auto s = ParseSize(value);
+        if (!s) return false;
+        sizes_.push_back(*s);
+        return true;
+    }
+    if ((IsName(name, "sprite") || IsName(name, "sprite index")) && hasValue) {
+        const auto index = ParseIndex(value);
+        if (!index) return false;
+        NewRun().spriteIndex = *index;
+        return true;
+    }
+    return false;
+}
+
+TextRun& RichTextParser::NewRun() {
+    if (used_ == runs_.size()) runs_.emplace_back();
+    TextRun& r = runs_[used_++];
+    r.text.clear();  // keeps its capacity for this text
+    r.colour = colours_.empty() ? std::nullopt : std::optional<glm::vec4>(colours_.back());
+    r.size = sizes_.empty() ? TextSize{} : sizes_.back();
+    r.bold = bold_ > 0;
+    r.spriteIndex = -1;
+    return r;
+}
+
+void RichTextParser::Append(std::string_view s) {
+    if (s.empty()) return;
+    if (used_ > 0) {
+        TextRun& last = runs_[used_ - 1];
+        const glm::vec4* colour = colours_.empty() ? nullptr : &colours_.back();
+        const bool sameColour = colour ? last.colour && *last.colour == *colour : !last.colour;
+        const TextSize size = sizes_.empty() ? TextSize{} : sizes_.back();
+        if (last.spriteIndex < 0 && sameColour && last.size == size && last.bold == (bold_ > 0)) {
+            last.text.append(s);
+            return;
+        }
+    }
+    NewRun().text.assign(s);
+}
+
 std::vector<TextRun> ParseRichText(std::string_view text, std::vector<std::string>* problems) {
-    return Parser(problems).Run(text);
+    RichTextParser parser;
+    const std::span<const TextRun> runs = parser.Parse(text, problems);
+    return {runs.begin(), runs.end()};
 }
 
 }  // namespace engine

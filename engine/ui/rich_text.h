@@ -11,6 +11,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,27 @@ struct TextRun {
     bool bold = false;
     int spriteIndex = -1;  // >= 0: one inline sprite, no text
     bool operator==(const TextRun&) const = default;
+};
+
+// Splits text into runs like ParseRichText, keeping its runs (their strings included) and
+// tag stacks from one text to the next: parsing again allocates nothing once they have
+// grown. The runs returned stay valid until the next Parse.
+class RichTextParser {
+  public:
+    std::span<const TextRun> Parse(std::string_view text,
+                                   std::vector<std::string>* problems = nullptr);
+
+  private:
+    bool Apply(std::string_view tag);
+    TextRun& NewRun();  // styled from the open tags, its text empty
+    void Append(std::string_view s);
+
+    std::vector<std::string>* problems_ = nullptr;
+    std::vector<TextRun> runs_;  // the first used_ are this text's
+    size_t used_ = 0;
+    std::vector<glm::vec4> colours_;
+    std::vector<TextSize> sizes_;
+    int bold_ = 0;
 };
 
 // Splits `text` into runs of one style each (adjacent runs of equal style are merged).

@@ -28,7 +28,7 @@ const TextLayout& TextLayoutCache::Layout(std::string_view text, const TextSetti
                        layoutGeneration_ == fonts.generation();
     if (rebuilt) *rebuilt = !fresh;
     if (fresh) return layout_;
-    LayoutText(text_, settings_, rectSize, ppu, sprites_, fonts, layout_);
+    LayoutText(text_, settings_, rectSize, ppu, sprites_, fonts, layout_, &shaping_);
     layoutValid_ = true;
     layoutRect_ = rectSize;
     layoutBucket_ = bucket;
@@ -42,7 +42,7 @@ float TextLayoutCache::PreferredWidth(std::string_view text, const TextSettings&
     if (prefWidth_ < 0.f) {
         TextSettings s = settings_;
         s.wrap = false;
-        prefWidth_ = MeasureText(text_, s, 0.f, sprites_, fonts).x;
+        prefWidth_ = MeasureText(text_, s, 0.f, sprites_, fonts, &shaping_).x;
     }
     return prefWidth_;
 }
@@ -52,7 +52,7 @@ float TextLayoutCache::PreferredHeight(std::string_view text, const TextSettings
                                        FontLibrary& fonts) {
     Sync(text, settings, sprites);
     if (prefHeight_ < 0.f || prefHeightWidth_ != width) {
-        prefHeight_ = MeasureText(text_, settings_, width, sprites_, fonts).y;
+        prefHeight_ = MeasureText(text_, settings_, width, sprites_, fonts, &shaping_).y;
         prefHeightWidth_ = width;
     }
     return prefHeight_;

@@ -33,6 +33,7 @@ class TextLayoutCache {
     std::vector<ImagePtr> sprites_;
     bool synced_ = false;
 
+    TextShapingBuffers shaping_;  // kept: a changed text re-lays out without allocating
     TextLayout layout_;
     bool layoutValid_ = false;
     glm::vec2 layoutRect_{0.f};

@@ -45,30 +45,20 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-struct Item {
-    FontFace* face = nullptr;
-    int glyph = 0;
-    float size = 0.f;
-    float advance = 0.f;
-    float kern = 0.f;  // added before this item unless it starts a line
-    int sprite = -1;
-    bool space = false;
-    bool newline = false;
-    bool ownColour = true;
-    glm::vec4 colour{1.f};
-};
-
-struct Line {
-    size_t begin = 0, end = 0;
-    float width = 0.f;
-    float ascent = 0.f, descent = 0.f, height = 0.f;
-};
+using Item = TextShapingBuffers::Item;
+using Line = TextShapingBuffers::Line;
 
 class Shaper {
   public:
     Shaper(const TextSettings& s, std::span<const ImagePtr> sprites, FontLibrary& fonts,
-           std::vector<std::string>* problems)
-        : settings_(s), sprites_(sprites), problems_(problems) {
+           std::vector<std::string>* problems, TextShapingBuffers& buffers)
+        : items(buffers.items),
+          x(buffers.x),
+          lines_(buffers.lines),
+          settings_(s),
+          sprites_(sprites),
+          problems_(problems),
+          parser_(buffers.parser) {
         regular_ = fonts.Face(FontStyle::Regular);
         bold_ = fonts.Face(FontStyle::Bold);
     }
@@ -76,13 +66,13 @@ class Shaper {
     bool ok() const { return regular_ != nullptr; }
 
     void Shape(std::string_view text, float wrapWidth) {
+        items.clear();
+        lines_.clear();
         if (!ok()) return;
         if (settings_.richText) {
-            for (const TextRun& run : ParseRichText(text, problems_)) AddRun(run);
+            for (const TextRun& run : parser_.Parse(text, problems_)) AddRun(run, run.text);
         } else {
-            TextRun plain;
-            plain.text = std::string(text);
-            AddRun(plain);
+            AddRun(TextRun{}, text);
         }
         BreakLines(wrapWidth);
         for (Line& l : lines_) Measure(l);
@@ -99,14 +89,15 @@ class Shaper {
         return w;
     }
 
-    std::vector<Item> items;
-    std::vector<float> x;  // pen position of each item within its line
-    std::vector<Line> lines_;
+    std::vector<Item>& items;
+    std::vector<float>& x;  // pen position of each item within its line
+    std::vector<Line>& lines_;
 
   private:
     FontFace* FaceFor(bool bold) const { return bold && bold_ ? bold_ : regular_; }
 
-    void AddRun(const TextRun& run) {
+    // `run` gives the style, `text` the characters.
+    void AddRun(const TextRun& run, std::string_view text) {
         const float size = run.size.Resolve(settings_.fontSize);
         FontFace* face = FaceFor(settings_.bold || run.bold);
         Item base;
@@ -133,8 +124,8 @@ class Shaper {
             return;
         }
         size_t i = 0;
-        while (i < run.text.size()) {
-            char32_t cp = NextCodepoint(run.text, i);
+        while (i < text.size()) {
+            char32_t cp = NextCodepoint(text, i);
             if (cp == '\r') continue;
             Item it = base;
             if (cp == '\n') {
@@ -234,6 +225,7 @@ class Shaper {
     const TextSettings& settings_;
     std::span<const ImagePtr> sprites_;
     std::vector<std::string>* problems_;
+    RichTextParser& parser_;
     FontFace* regular_ = nullptr;
     FontFace* bold_ = nullptr;
 };
@@ -242,12 +234,13 @@ class Shaper {
 
 void LayoutText(std::string_view text, const TextSettings& settings, glm::vec2 rectSize,
                 float pixelsPerUnit, std::span<const ImagePtr> sprites, FontLibrary& fonts,
-                TextLayout& out) {
+                TextLayout& out, TextShapingBuffers* buffers) {
     out.quads.clear();
     out.problems.clear();
     out.lineCount = 0;
     out.textSize = glm::vec2(0.f);
-    Shaper shaper(settings, sprites, fonts, &out.problems);
+    TextShapingBuffers local;
+    Shaper shaper(settings, sprites, fonts, &out.problems, buffers ? *buffers : local);
     if (!shaper.ok()) return;
     shaper.Shape(text, settings.wrap ? rectSize.x : 0.f);
     if (pixelsPerUnit <= 0.f) pixelsPerUnit = 1.f;
@@ -315,8 +308,10 @@ void LayoutText(std::string_view text, const TextSettings& settings, glm::vec2 r
 }
 
 glm::vec2 MeasureText(std::string_view text, const TextSettings& settings, float wrapWidth,
-                      std::span<const ImagePtr> sprites, FontLibrary& fonts) {
-    Shaper shaper(settings, sprites, fonts, nullptr);
+                      std::span<const ImagePtr> sprites, FontLibrary& fonts,
+                      TextShapingBuffers* buffers) {
+    TextShapingBuffers local;
+    Shaper shaper(settings, sprites, fonts, nullptr, buffers ? *buffers : local);
     if (!shaper.ok()) return glm::vec2(0.f);
     shaper.Shape(text, settings.wrap ? wrapWidth : 0.f);
     return {shaper.MaxWidth(shaper.lines_.size()), shaper.FullHeight()};

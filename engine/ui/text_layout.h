@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
 
+class FontFace;
 class FontLibrary;
 
 struct TextSettings {
@@ -45,15 +47,43 @@ struct TextLayout {
     std::vector<std::string> problems;  // literal tags, missing sprites (for a warning)
 };
 
+// Working memory of laying text out. A caller that lays texts out again and again keeps one,
+// so that a changed text costs no allocation once the buffers have grown to it.
+struct TextShapingBuffers {
+    struct Item {
+        FontFace* face = nullptr;
+        int glyph = 0;
+        float size = 0.f;
+        float advance = 0.f;
+        float kern = 0.f;  // added before this item unless it starts a line
+        int sprite = -1;
+        bool space = false;
+        bool newline = false;
+        bool ownColour = true;
+        glm::vec4 colour{1.f};
+    };
+    struct Line {
+        size_t begin = 0, end = 0;
+        float width = 0.f;
+        float ascent = 0.f, descent = 0.f, height = 0.f;
+    };
+    RichTextParser parser;
+    std::vector<Item> items;
+    std::vector<float> x;  // pen position of each item within its line
+    std::vector<Line> lines;
+};
+
 // Lays `text` out in a rectangle of `rectSize` (a zero width never wraps). Glyphs are
 // rasterised at `pixelsPerUnit` screen pixels per local unit. `out` is overwritten.
+// `buffers`, when given, is the working memory to reuse.
 void LayoutText(std::string_view text, const TextSettings& settings, glm::vec2 rectSize,
                 float pixelsPerUnit, std::span<const ImagePtr> sprites, FontLibrary& fonts,
-                TextLayout& out);
+                TextLayout& out, TextShapingBuffers* buffers = nullptr);
 
 // Size of the laid-out text: widest line and total height. A `wrapWidth` of 0 or less
 // does not wrap.
 glm::vec2 MeasureText(std::string_view text, const TextSettings& settings, float wrapWidth,
-                      std::span<const ImagePtr> sprites, FontLibrary& fonts);
+                      std::span<const ImagePtr> sprites, FontLibrary& fonts,
+                      TextShapingBuffers* buffers = nullptr);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/rich_text.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ TEST_P(RichTextParse, GivesExpectedRuns) {
                 EXPECT_NEAR((*runs[i].colour)[k], (*c.expected[i].colour)[k], 1e-4f);
         }
     }
+    EXPECT_EQ(static_cast<int>(problems.size()), c.problems);
+}
+
+// A parser kept from a longer text with tags left open parses the next one as a fresh one does.
+TEST_P(RichTextParse, AReusedParserGivesTheSameRuns) {
+    const Case& c = GetParam();
+    engine::RichTextParser parser;
+    parser.Parse("<b><color=red><size=50%>a long first text that leaves its tags open<sprite=2>x");
+    std::vector<std::string> problems;
+    const auto runs = parser.Parse(c.input, &problems);
+    const std::vector<TextRun> fresh = ParseRichText(c.input);
+    EXPECT_EQ(std::vector<TextRun>(runs.begin(), runs.end()), fresh);
     EXPECT_EQ(static_cast<int>(problems.size()), c.problems);
 }
 
@@ -156,6 +169,18 @@ TEST(TextSizeResolve, ResolvesEachUnitAgainstTheBaseSize) {
                         {{Unit::Percent, 50}, 20}, {{Unit::Em, 2}, 80},
                         {{Unit::Offset, -5}, 35},  {{Unit::Offset, -100}, 0}};
     for (const Row& r : rows) EXPECT_FLOAT_EQ(r.size.Resolve(40.f), r.expected);
+}
+
+TEST(RichTextParser, ParsingAChangedTextAgainAllocatesNothingOnceGrown) {
+    engine::RichTextParser parser;
+    parser.Parse(
+        "<color=#FFD700>x 12</color> <size=+8><b>hits</b></size><sprite=0> long tail text");
+    testsupport::CountAllocations count;
+    const auto runs = parser.Parse(
+        "<color=#FFD700>x 47</color> <size=+8><b>hits</b></size><sprite=0> long tail text");
+    EXPECT_EQ(count.count(), 0u);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "x 47");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/world_text.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/ui_fixture.h"
 
@@ -304,6 +305,53 @@ TEST_F(UiTextTest, BadInputDrawsSafely) {
     const auto& warnings = log.lines();
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos);
+}
+
+// Buffers kept from earlier (longer, wrapped, styled) texts lay the next one out exactly as
+// fresh ones do, and a changed number is laid out again without allocating.
+TEST_F(UiTextTest, ReusedShapingBuffersLayOutLikeFreshOnesWithoutAllocating) {
+    engine::FontLibrary& fonts = ui().fonts();
+    engine::TextSettings wrapped;
+    engine::TextSettings centred;
+    centred.alignment = TextAnchor::MiddleCenter;
+    centred.richText = false;
+    struct Case {
+        std::string text;
+        engine::TextSettings settings;
+        glm::vec2 rect;
+    };
+    const Case cases[] = {
+        {kPangram, wrapped, {300, 400}},
+        {"<b>12</b> <color=red>hits</color>\nnext <size=150%>line</size>", wrapped, {500, 300}},
+        {"x 3", centred, {200, 100}},
+        {"", wrapped, {100, 100}},
+        {"a <b>bold</b> word wrapped here", wrapped, {120, 400}},
+    };
+    engine::TextShapingBuffers buffers;
+    engine::TextLayout reused;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::TextLayout fresh;
+        engine::LayoutText(c.text, c.settings, c.rect, 1.f, {}, fonts, fresh);
+        engine::LayoutText(c.text, c.settings, c.rect, 1.f, {}, fonts, reused, &buffers);
+        EXPECT_EQ(reused.lineCount, fresh.lineCount);
+        EXPECT_EQ(reused.textSize, fresh.textSize);
+        ASSERT_EQ(reused.quads.size(), fresh.quads.size());
+        for (size_t i = 0; i < fresh.quads.size(); ++i) {
+            const engine::TextQuad &a = reused.quads[i], &b = fresh.quads[i];
+            EXPECT_TRUE(a.min == b.min && a.max == b.max && a.uvMin == b.uvMin &&
+                        a.uvMax == b.uvMax && a.colour == b.colour && a.texture == b.texture &&
+                        a.ownColour == b.ownColour)
+                << "quad " << i;
+        }
+        EXPECT_EQ(engine::MeasureText(c.text, c.settings, c.rect.x, {}, fonts, &buffers),
+                  engine::MeasureText(c.text, c.settings, c.rect.x, {}, fonts));
+    }
+    engine::LayoutText("<b>x 95</b>", wrapped, {300, 100}, 1.f, {}, fonts, reused, &buffers);
+    testsupport::CountAllocations count;
+    engine::LayoutText("<b>x 12</b>", wrapped, {300, 100}, 1.f, {}, fonts, reused, &buffers);
+    EXPECT_EQ(count.count(), 0u);
+    EXPECT_EQ(reused.quads.size(), 3u);  // the space draws nothing
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A league-10 battle of four bots firing every skill as soon as it is off cooldown (hits,
 // knock-backs, falls and respawns included) makes no heap allocation on the main thread
-// once it has warmed up: not in the game, the engine or the physics library.
+// once it has warmed up: not in the game, the engine or the physics library; nor, with the
+// battle screen shown, its status bars, combo counter, skill buttons and damage numbers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,7 +29,8 @@ constexpr int kWarmUpFrames = 60 * 120;
 constexpr int kMaxWarmUpFrames = 60 * 200;
 constexpr int kMeasuredFrames = 60 * 10;
 
-class SteadyBattleTest : public testsupport::HeadlessTest {
+class SteadyBattleTest : public testsupport::HeadlessTest,
+                         public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         engine::EngineConfig config;
@@ -43,8 +45,9 @@ class SteadyBattleTest : public testsupport::HeadlessTest {
         setup.hasWaitForOpps = false;
         setup.botInHumanSeat = true;
         setup.retryAmount = 0;
-        eng().scenes().Register(2, "GamePlay", [setup](engine::World& w) {
-            gameplay::BuildBattleScene(w, setup, false);
+        const bool withHud = GetParam();
+        eng().scenes().Register(2, "GamePlay", [setup, withHud](engine::World& w) {
+            gameplay::BuildBattleScene(w, setup, withHud);
         });
         ASSERT_TRUE(eng().scenes().LoadScene(2));
         eng().RunFrames(3);
@@ -81,7 +84,7 @@ class SteadyBattleTest : public testsupport::HeadlessTest {
     std::vector<engine::Handle<gameplay::Player>> fighters_;
 };
 
-TEST_F(SteadyBattleTest, SkillFiringBattleAllocatesNothingPerStepAfterWarmUp) {
+TEST_P(SteadyBattleTest, SkillFiringBattleAllocatesNothingPerStepAfterWarmUp) {
     int fired = 0;
     const auto listener = skill::PlayerSkill::onSkillFired.Subscribe(
         [&fired](gameplay::Player*, int32_t) { ++fired; });
@@ -134,5 +137,10 @@ TEST_F(SteadyBattleTest, SkillFiringBattleAllocatesNothingPerStepAfterWarmUp) {
     EXPECT_EQ(engine::PhysicsWorld::simulationHeapAllocations(), heapBefore)
         << "the physics library took new blocks from the heap";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screen, SteadyBattleTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithBattleScreen" : "WithoutScreen";
+                         });
 
 }  // namespace
