@@ -234,6 +234,7 @@ void WorldImpl::DeliverEvents() {
 void WorldImpl::EndContactsOf(Collider& c) {
     // Collected first: the survivors' Exit callbacks may end further contacts (a nested
     // call collects after this one's pairs and takes its own back off the end).
+    if (endedPairs.capacity() == 0) endedPairs.reserve(64);  // a crowded end stays off the heap
     const size_t first = endedPairs.size();
     for (const ContactPair& p : active)
         if (p.a == &c || p.b == &c) endedPairs.push_back(p);
