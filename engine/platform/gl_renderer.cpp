@@ -161,8 +161,10 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
-    // [filter][repeat], filter 0 nearest, 1 trilinear, 2 linear without mip levels.
-    static constexpr GLint kMin[] = {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR};
+    // [filter][repeat], filter 0 nearest, 1 linear from the nearest mip level, 2 linear without
+    // mip levels. Blending two mip levels doubles the fetches on a software rasteriser and
+    // changes nothing visible on faces seen from the front.
+    static constexpr GLint kMin[] = {GL_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR};
     for (int filter = 0; filter < 3; ++filter)
         for (int repeat = 0; repeat < 2; ++repeat) {
             gl::Sampler s(gl::Gen(glGenSamplers));
@@ -300,8 +302,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClear::Sky:
+            // The sky itself comes after the opaque meshes, only where they left the far plane.
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera, viewProj);
             break;
         case CameraClear::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
@@ -334,6 +336,11 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     }
     meshProgram_ = nullptr;
     DrawMeshes(opaque_, 0);
+    if (camera.clearFlags == CameraClear::Sky) {
+        DrawSky(camera, viewProj);
+        meshProgram_ = nullptr;
+        glEnable(GL_CULL_FACE);
+    }
     DrawMeshes(ordered_, opaque_.size());
     DrawMeshes(transparent_, opaque_.size() + ordered_.size());
 
@@ -417,7 +424,10 @@ void GlRenderer::DrawMeshes(const std::vector<MeshItem>& items, size_t instance)
 
 void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const Sky& s = sky_;
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind the opaque meshes: the rasteriser skips the pixels they cover.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram_.program.id());
@@ -589,8 +599,14 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
     // A quad joins the latest batch of its texture and blend unless a quad drawn after
     // that batch overlaps it: then order matters and it starts a batch of its own.
     constexpr size_t kSearch = 32;  // batches looked back through
+    constexpr uint32_t kSkipped = ~0u;
     for (size_t i = firstQuad; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
+        // Fully transparent: blending it leaves every pixel as it was.
+        if (!(q.colour.a > 0.f)) {
+            batchOf_.push_back(kSkipped);
+            continue;
+        }
         glm::vec2 mn = q.corners[0], mx = q.corners[0];
         for (const glm::vec2& c : q.corners) {
             mn = glm::min(mn, c);
@@ -631,7 +647,9 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
     dynamicVertices_.resize(vertex);
     for (size_t i = firstQuad; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
-        OverlayBatch& b = batches_[batchOf_[i - firstQuad]];
+        const uint32_t batch = batchOf_[i - firstQuad];
+        if (batch == kSkipped) continue;
+        OverlayBatch& b = batches_[batch];
         const auto v = [&](int k) {
             return DynamicVertex{glm::vec3(q.corners[static_cast<size_t>(k)], 0.f),
                                  q.uvs[static_cast<size_t>(k)], q.colour};
