@@ -101,8 +101,8 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
-    for (int v = 0; v < 4; ++v) {
-        meshPrograms_[static_cast<size_t>(v)] = gl::MakeMeshProgram(v >= 2, v % 2 == 1);
+    for (int v = 0; v < static_cast<int>(meshPrograms_.size()); ++v) {
+        meshPrograms_[static_cast<size_t>(v)] = gl::MakeMeshProgram(v / 2, v % 2 == 1);
         if (!meshPrograms_[static_cast<size_t>(v)].program) return false;
     }
     skyProgram_ = gl::MakeSkyProgram();
@@ -322,16 +322,17 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (const gl::MeshProgram& p : meshPrograms_) {
+    // Only the unlit programs and those for this many lights are drawn with.
+    for (size_t v = 0; v < meshPrograms_.size(); ++v) {
+        const int lights = static_cast<int>(v / 2);
+        if (lights != 0 && lights != lightCount_) continue;
+        const gl::MeshProgram& p = meshPrograms_[v];
         glUseProgram(p.program.id());
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         if (p.tex >= 0) glUniform1i(p.tex, 0);
-        if (p.lightCount < 0) continue;
-        glUniform1i(p.lightCount, lightCount_);
-        if (lightCount_ > 0) {
-            glUniform3fv(p.lightDir, lightCount_, glm::value_ptr(lightDirs_[0]));
-            glUniform3fv(p.lightColor, lightCount_, glm::value_ptr(lightColors_[0]));
-        }
+        if (lights == 0) continue;
+        glUniform3fv(p.lightDir, lights, glm::value_ptr(lightDirs_[0]));
+        glUniform3fv(p.lightColor, lights, glm::value_ptr(lightColors_[0]));
         glUniform3fv(p.ambient, 1, glm::value_ptr(ambient_));
     }
     meshProgram_ = nullptr;
@@ -453,7 +454,8 @@ void GlRenderer::DrawInstances(const Material& material, PrimitiveType type, int
     SetDepth(material.depthTest, material.blend == BlendMode::Opaque);
     // Without a light a lit material shows its colour as is.
     const bool lit = material.lit && lightCount_ > 0;
-    const gl::MeshProgram& program = meshPrograms_[(lit ? 2u : 0u) + (material.texture ? 1u : 0u)];
+    const gl::MeshProgram& program = meshPrograms_[static_cast<size_t>(lit ? lightCount_ * 2 : 0) +
+                                                   (material.texture ? 1u : 0u)];
     if (&program != meshProgram_) {
         glUseProgram(program.program.id());
         meshProgram_ = &program;
