@@ -12,6 +12,7 @@
 
 #include "battle/battle_scene.h"
 #include "battle/game_play.h"
+#include "bench/repeated_runs.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -106,7 +107,7 @@ void WindowBattle(benchmark::State& state, bool withHud) {
     for (int i = 0; i < 60; ++i) HudFrame(eng, n);
     if (const char* dir = std::getenv("BENCH_SHOT_DIR"); dir && withHud) {
         if (engine::Renderer* r = engine::Renderer::Current())
-            r->RequestScreenshot(std::filesystem::path(dir) / "battle.png");
+            r->RequestScreenshot(std::filesystem::path(dir) / "battle_screen.png");
         eng.Step();
     }
     for (auto _ : state) HudFrame(eng, n);
@@ -118,7 +119,7 @@ void BM_Window_BattleScreen_On(benchmark::State& state) {
 void BM_Window_BattleScreen_Off(benchmark::State& state) {
     WindowBattle(state, false);
 }
-BENCHMARK(BM_Window_BattleScreen_On)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window_BattleScreen_Off)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BattleScreen_On)->Apply(benchsupport::RepeatedRuns);
+BENCHMARK(BM_Window_BattleScreen_Off)->Apply(benchsupport::RepeatedRuns);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/demo_scene.h"
 #include "battle/battle_scene.h"
 #include "battle/game_play.h"
+#include "bench/repeated_runs.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -170,17 +171,16 @@ void BM_Window_ScreenOpenFirstFrame(benchmark::State& state) {
 
 // Bare first, then each scene, then bare again: drift in the machine shows as a gap
 // between the two bare figures.
-BENCHMARK(BM_Window_BareClearAndSwap)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window_LobbyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window_DemoFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window_BattleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Window_BareClearAndSwap)->Apply(benchsupport::RepeatedRuns);
+BENCHMARK(BM_Window_LobbyFrame)->Apply(benchsupport::RepeatedRuns);
+BENCHMARK(BM_Window_DemoFrame)->Apply(benchsupport::RepeatedRuns);
+BENCHMARK(BM_Window_BattleFrame)->Apply(benchsupport::RepeatedRuns);
 BENCHMARK(BM_Window_ScreenOpenFirstFrame)
     ->MeasureProcessCPUTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window_BareClearAndSwap)
     ->Name("BM_Window_BareClearAndSwap_again")
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(benchsupport::RepeatedRuns);
 
 }  // namespace

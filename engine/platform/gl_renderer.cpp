@@ -101,8 +101,8 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
-    for (int v = 0; v < 4; ++v) {
-        meshPrograms_[static_cast<size_t>(v)] = gl::MakeMeshProgram(v >= 2, v % 2 == 1);
+    for (int v = 0; v < static_cast<int>(meshPrograms_.size()); ++v) {
+        meshPrograms_[static_cast<size_t>(v)] = gl::MakeMeshProgram(v / 2, v % 2 == 1);
         if (!meshPrograms_[static_cast<size_t>(v)].program) return false;
     }
     skyProgram_ = gl::MakeSkyProgram();
@@ -161,8 +161,10 @@ bool GlRenderer::Init() {
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
 
-    // [filter][repeat], filter 0 nearest, 1 trilinear, 2 linear without mip levels.
-    static constexpr GLint kMin[] = {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR};
+    // [filter][repeat], filter 0 nearest, 1 linear from the nearest mip level, 2 linear without
+    // mip levels. Blending two mip levels doubles the fetches on a software rasteriser and
+    // changes nothing visible on faces seen from the front.
+    static constexpr GLint kMin[] = {GL_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR};
     for (int filter = 0; filter < 3; ++filter)
         for (int repeat = 0; repeat < 2; ++repeat) {
             gl::Sampler s(gl::Gen(glGenSamplers));
@@ -300,8 +302,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClear::Sky:
+            // The sky itself comes after the opaque meshes, only where they left the far plane.
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera, viewProj);
             break;
         case CameraClear::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
@@ -320,20 +322,26 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (const gl::MeshProgram& p : meshPrograms_) {
+    // Only the unlit programs and those for this many lights are drawn with.
+    for (size_t v = 0; v < meshPrograms_.size(); ++v) {
+        const int lights = static_cast<int>(v / 2);
+        if (lights != 0 && lights != lightCount_) continue;
+        const gl::MeshProgram& p = meshPrograms_[v];
         glUseProgram(p.program.id());
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         if (p.tex >= 0) glUniform1i(p.tex, 0);
-        if (p.lightCount < 0) continue;
-        glUniform1i(p.lightCount, lightCount_);
-        if (lightCount_ > 0) {
-            glUniform3fv(p.lightDir, lightCount_, glm::value_ptr(lightDirs_[0]));
-            glUniform3fv(p.lightColor, lightCount_, glm::value_ptr(lightColors_[0]));
-        }
+        if (lights == 0) continue;
+        glUniform3fv(p.lightDir, lights, glm::value_ptr(lightDirs_[0]));
+        glUniform3fv(p.lightColor, lights, glm::value_ptr(lightColors_[0]));
         glUniform3fv(p.ambient, 1, glm::value_ptr(ambient_));
     }
     meshProgram_ = nullptr;
     DrawMeshes(opaque_, 0);
+    if (camera.clearFlags == CameraClear::Sky) {
+        DrawSky(camera, viewProj);
+        meshProgram_ = nullptr;
+        glEnable(GL_CULL_FACE);
+    }
     DrawMeshes(ordered_, opaque_.size());
     DrawMeshes(transparent_, opaque_.size() + ordered_.size());
 
@@ -417,7 +425,10 @@ void GlRenderer::DrawMeshes(const std::vector<MeshItem>& items, size_t instance)
 
 void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const Sky& s = sky_;
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind the opaque meshes: the rasteriser skips the pixels they cover.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram_.program.id());
@@ -443,7 +454,8 @@ void GlRenderer::DrawInstances(const Material& material, PrimitiveType type, int
     SetDepth(material.depthTest, material.blend == BlendMode::Opaque);
     // Without a light a lit material shows its colour as is.
     const bool lit = material.lit && lightCount_ > 0;
-    const gl::MeshProgram& program = meshPrograms_[(lit ? 2u : 0u) + (material.texture ? 1u : 0u)];
+    const gl::MeshProgram& program = meshPrograms_[static_cast<size_t>(lit ? lightCount_ * 2 : 0) +
+                                                   (material.texture ? 1u : 0u)];
     if (&program != meshProgram_) {
         glUseProgram(program.program.id());
         meshProgram_ = &program;
@@ -589,8 +601,14 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
     // A quad joins the latest batch of its texture and blend unless a quad drawn after
     // that batch overlaps it: then order matters and it starts a batch of its own.
     constexpr size_t kSearch = 32;  // batches looked back through
+    constexpr uint32_t kSkipped = ~0u;
     for (size_t i = firstQuad; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
+        // Fully transparent: blending it leaves every pixel as it was.
+        if (!(q.colour.a > 0.f)) {
+            batchOf_.push_back(kSkipped);
+            continue;
+        }
         glm::vec2 mn = q.corners[0], mx = q.corners[0];
         for (const glm::vec2& c : q.corners) {
             mn = glm::min(mn, c);
@@ -631,7 +649,9 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
     dynamicVertices_.resize(vertex);
     for (size_t i = firstQuad; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
-        OverlayBatch& b = batches_[batchOf_[i - firstQuad]];
+        const uint32_t batch = batchOf_[i - firstQuad];
+        if (batch == kSkipped) continue;
+        OverlayBatch& b = batches_[batch];
         const auto v = [&](int k) {
             return DynamicVertex{glm::vec3(q.corners[static_cast<size_t>(k)], 0.f),
                                  q.uvs[static_cast<size_t>(k)], q.colour};

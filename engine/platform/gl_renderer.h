@@ -20,6 +20,7 @@
 #include "engine/platform/gl_shaders.h"
 #include "engine/platform/gl_texture_cache.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -116,8 +117,8 @@ class GlRenderer final : public Renderer {
     void CollectMeshes(const Camera& camera, const glm::mat4& viewProj);
 
     SdlWindow& window_;
-    // [lit * 2 + textured]
-    std::array<gl::MeshProgram, 4> meshPrograms_;
+    // [lights * 2 + textured], lights 0 (unlit) to DirectionalLight::kMaxLights.
+    std::array<gl::MeshProgram, (DirectionalLight::kMaxLights + 1) * 2> meshPrograms_;
     const gl::MeshProgram* meshProgram_ = nullptr;  // in use while drawing meshes
     gl::SkyProgram skyProgram_;
     gl::SpriteProgram spriteProgram_;

@@ -7,9 +7,10 @@
 namespace engine::gl {
 namespace {
 
-// Mesh programs come in variants, chosen by a define block put before the body: LIT
-// (directional lights and ambient) and TEXTURED (a texture fetch; else the colour alone).
-// The software rasteriser runs both sides of a branch, so the choice is made here.
+// Mesh programs come in variants, chosen by a define block put before the body: LIGHTS
+// (how many directional lights shade it, with the ambient; 0 unlit) and TEXTURED (a texture
+// fetch; else the colour alone). The software rasteriser runs both sides of a branch and
+// every pass of a loop it cannot count, so the choice is made here.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,14 +20,14 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;  // xy tiling, zw offset
-#if LIT
+#if LIGHTS > 0
 out vec3 vNormal;
 #endif
 #if TEXTURED
 out vec2 vUv;
 #endif
 void main() {
-#if LIT
+#if LIGHTS > 0
     vNormal = aNormalMatrix * aNormal;
 #endif
 #if TEXTURED
@@ -38,11 +39,10 @@ void main() {
 )";
 
 constexpr const char* kMeshFragment = R"(
-#if LIT
+#if LIGHTS > 0
 in vec3 vNormal;
-uniform int uLightCount;
-uniform vec3 uLightDir[4];
-uniform vec3 uLightColor[4];
+uniform vec3 uLightDir[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
 uniform vec3 uAmbient;
 #endif
 #if TEXTURED
@@ -58,10 +58,10 @@ void main() {
     vec4 base = uColor;
 #endif
     vec3 rgb = base.rgb;
-#if LIT
+#if LIGHTS > 0
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i)
+    for (int i = 0; i < LIGHTS; ++i)
         light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
     rgb *= light;
 #endif
@@ -179,8 +179,8 @@ Program Link(const std::string& vertex, const std::string& fragment, const char*
 
 }  // namespace
 
-MeshProgram MakeMeshProgram(bool lit, bool textured) {
-    const std::string defines = std::string("#version 330 core\n#define LIT ") + (lit ? "1" : "0") +
+MeshProgram MakeMeshProgram(int lights, bool textured) {
+    const std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lights) +
                                 "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
     MeshProgram p{Link(defines + kMeshVertex, defines + kMeshFragment, "mesh")};
     const GLuint id = p.program.id();
@@ -188,7 +188,6 @@ MeshProgram MakeMeshProgram(bool lit, bool textured) {
     p.viewProj = glGetUniformLocation(id, "uViewProj");
     p.color = glGetUniformLocation(id, "uColor");
     p.uvTransform = glGetUniformLocation(id, "uUvTransform");
-    p.lightCount = glGetUniformLocation(id, "uLightCount");
     p.lightDir = glGetUniformLocation(id, "uLightDir");
     p.lightColor = glGetUniformLocation(id, "uLightColor");
     p.ambient = glGetUniformLocation(id, "uAmbient");

@@ -8,8 +8,8 @@ namespace engine::gl {
 struct MeshProgram {
     Program program;
     // -1 where the variant has no such uniform.
-    GLint viewProj = -1, color = -1, uvTransform = -1, lightCount = -1, lightDir = -1,
-          lightColor = -1, ambient = -1, tex = -1;
+    GLint viewProj = -1, color = -1, uvTransform = -1, lightDir = -1, lightColor = -1, ambient = -1,
+          tex = -1;
 };
 
 struct SkyProgram {
@@ -23,9 +23,9 @@ struct SpriteProgram {
 };
 
 // Each is empty (program id 0) after a compile or link error, which is logged.
-// `lit`: shaded by the directional lights and ambient; `textured`: the colour times a
-// texture (else the colour alone).
-MeshProgram MakeMeshProgram(bool lit, bool textured);
+// `lights`: shaded by that many directional lights and the ambient (0: unlit); `textured`:
+// the colour times a texture (else the colour alone).
+MeshProgram MakeMeshProgram(int lights, bool textured);
 SkyProgram MakeSkyProgram();
 // `textured` false: vertex colour only (tex stays -1).
 SpriteProgram MakeSpriteProgram(bool textured = true);
