@@ -185,21 +185,19 @@ ParticlePart Stream(glm::vec4 color, float rate, float speed, float size, float 
     return p;
 }
 
-MeshPart Glow(PrimitiveType type, glm::vec4 color, glm::vec3 scale) {
-    MeshPart m;
-    m.type = type;
-    m.color = color;
-    m.scale = scale;
-    m.lit = false;
-    m.blend = color.a < 1.f ? BlendMode::Transparent : BlendMode::Opaque;
-    return m;
-}
-
 MeshPart Solid(PrimitiveType type, glm::vec4 color, glm::vec3 scale) {
     MeshPart m;
     m.type = type;
     m.color = color;
     m.scale = scale;
+    return m;
+}
+
+// Unlit, and see-through where its colour is.
+MeshPart Glow(PrimitiveType type, glm::vec4 color, glm::vec3 scale) {
+    MeshPart m = Solid(type, color, scale);
+    m.lit = false;
+    m.blend = color.a < 1.f ? BlendMode::Transparent : BlendMode::Opaque;
     return m;
 }
 
