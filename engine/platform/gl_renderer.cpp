@@ -88,6 +88,19 @@ bool Shrinks(const Quad2D& q) {
     return std::max(glm::dot(perX, perX), glm::dot(perY, perY)) > 1.f;
 }
 
+// Where the level view ahead meets the screen, in clip-space height; beyond +-1 when the
+// horizon is out of view.
+float SkyHorizonHeight(const Camera& camera, const glm::mat4& viewProj) {
+    // The level direction straight ahead, as a point at infinity (w = 0).
+    glm::vec3 ahead = camera.transform().forward();
+    ahead.y = 0.f;
+    const float length = glm::length(ahead);
+    if (length < 1e-4f) return 2.f;  // looking straight up or down: no crease on screen
+    const glm::vec4 clip = viewProj * glm::vec4(ahead / length, 0.f);
+    if (!(clip.w > 1e-6f)) return 2.f;
+    return std::clamp(clip.y / clip.w, -2.f, 2.f);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow& window) {
@@ -302,8 +315,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClear::Sky:
-            // The sky itself comes after the opaque meshes, only where they left the far plane.
             glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera, viewProj);
             break;
         case CameraClear::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
@@ -337,11 +350,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     }
     meshProgram_ = nullptr;
     DrawMeshes(opaque_, 0);
-    if (camera.clearFlags == CameraClear::Sky) {
-        DrawSky(camera, viewProj);
-        meshProgram_ = nullptr;
-        glEnable(GL_CULL_FACE);
-    }
     DrawMeshes(ordered_, opaque_.size());
     DrawMeshes(transparent_, opaque_.size() + ordered_.size());
 
@@ -425,10 +433,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshItem>& items, size_t instance)
 
 void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const Sky& s = sky_;
-    // At the far plane behind the opaque meshes: the rasteriser skips the pixels they cover.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    // It covers the screen and everything is drawn over it: no depth test.
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram_.program.id());
@@ -436,7 +442,7 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     const glm::vec3 eye = camera.transform().position();
     glUniformMatrix4fv(skyProgram_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(skyProgram_.cameraPos, 1, glm::value_ptr(eye));
-    // Exposure and the differences are folded in here, once, rather than per pixel.
+    // Exposure and the differences are folded in here, once, rather than per vertex.
     const float exposure = std::max(s.exposure, 0.f);
     const glm::vec3 horizon = glm::vec3(s.horizonColor) * exposure;
     const glm::vec3 toTop = glm::vec3(s.topColor) * exposure - horizon;
@@ -444,8 +450,9 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     glUniform3fv(skyProgram_.horizon, 1, glm::value_ptr(horizon));
     glUniform3fv(skyProgram_.toTop, 1, glm::value_ptr(toTop));
     glUniform3fv(skyProgram_.toBottom, 1, glm::value_ptr(toBottom));
+    glUniform1f(skyProgram_.horizonY, SkyHorizonHeight(camera, viewProj));
     glBindVertexArray(emptyVao_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, gl::kSkyColumns * gl::kSkyRows * 6);
 }
 
 void GlRenderer::DrawInstances(const Material& material, PrimitiveType type, int level,

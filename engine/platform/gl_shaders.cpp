@@ -69,41 +69,42 @@ void main() {
 }
 )";
 
+// The sky is a grid of vertex-coloured cells over the screen, drawn first: a software
+// rasteriser fills a plain interpolated colour at a fraction of the cost of working the
+// gradient out per pixel. The gradient is smooth but for its crease at the horizon, so half
+// the rows run from the bottom edge to the horizon line and half from there to the top.
 constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uHorizon;  // exposed colours: horizon, and top and bottom less horizon
 uniform vec3 uToTop;
 uniform vec3 uToBottom;
-out vec3 vDir;
-flat out vec3 vHorizon;
-flat out vec3 vToTop;
-flat out vec3 vToBottom;
+uniform float uHorizonY;  // the horizon's height on screen (-1 bottom edge, 1 top edge)
+const int kColumns = SKY_COLUMNS;
+const int kHalfRows = SKY_HALF_ROWS;
+out vec4 vColor;
 void main() {
-    // One triangle covering the screen, at the far plane. A camera's far plane maps back
-    // with one w across it, so the view direction is linear in screen space: it is found
-    // here once per corner rather than once per pixel. The colours are passed on flat:
-    // the software rasteriser reads those faster than uniforms.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Two triangles a cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int column = cell % kColumns + cx, row = cell / kColumns + cy;
+    float h = clamp(uHorizonY, -1.0, 1.0);
+    float y = row <= kHalfRows ? mix(-1.0, h, float(row) / float(kHalfRows))
+                               : mix(h, 1.0, float(row - kHalfRows) / float(kHalfRows));
+    vec2 p = vec2(float(column) / float(kColumns) * 2.0 - 1.0, y);
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = far.xyz / far.w - uCameraPos;
-    vHorizon = uHorizon;
-    vToTop = uToTop;
-    vToBottom = uToBottom;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec3 dir = far.xyz / far.w - uCameraPos;
+    float up = dir.y * inversesqrt(dot(dir, dir));
+    vColor = vec4(uHorizon + uToTop * max(up, 0.0) + uToBottom * max(-up, 0.0), 1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
-flat in vec3 vHorizon;
-flat in vec3 vToTop;
-flat in vec3 vToBottom;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-    float up = vDir.y * inversesqrt(dot(vDir, vDir));
-    fragColor = vec4(vHorizon + vToTop * max(up, 0.0) + vToBottom * max(-up, 0.0), 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kSpriteVertex = R"(#version 330 core
@@ -196,7 +197,11 @@ MeshProgram MakeMeshProgram(int lights, bool textured) {
 }
 
 SkyProgram MakeSkyProgram() {
-    SkyProgram p{Link(kSkyVertex, kSkyFragment, "sky")};
+    const std::string defines = "#define SKY_COLUMNS " + std::to_string(kSkyColumns) +
+                                "\n#define SKY_HALF_ROWS " + std::to_string(kSkyRows / 2) + "\n";
+    const std::string vertex = kSkyVertex;
+    const size_t body = vertex.find('\n') + 1;  // after the version line
+    SkyProgram p{Link(vertex.substr(0, body) + defines + vertex.substr(body), kSkyFragment, "sky")};
     const GLuint id = p.program.id();
     if (!id) return p;
     p.invViewProj = glGetUniformLocation(id, "uInvViewProj");
@@ -204,6 +209,7 @@ SkyProgram MakeSkyProgram() {
     p.horizon = glGetUniformLocation(id, "uHorizon");
     p.toTop = glGetUniformLocation(id, "uToTop");
     p.toBottom = glGetUniformLocation(id, "uToBottom");
+    p.horizonY = glGetUniformLocation(id, "uHorizonY");
     return p;
 }
 

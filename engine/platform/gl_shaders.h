@@ -14,8 +14,12 @@ struct MeshProgram {
 
 struct SkyProgram {
     Program program;
-    GLint invViewProj = -1, cameraPos = -1, horizon = -1, toTop = -1, toBottom = -1;
+    GLint invViewProj = -1, cameraPos = -1, horizon = -1, toTop = -1, toBottom = -1, horizonY = -1;
 };
+
+// The sky's grid: cells across, and rows (half below the horizon line, half above).
+constexpr int kSkyColumns = 4;
+constexpr int kSkyRows = 8;
 
 struct SpriteProgram {
     Program program;

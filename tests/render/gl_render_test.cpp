@@ -92,6 +92,53 @@ TEST_F(GlRenderTest, SkyGradientRunsFromTopToBottomColourAndFollowsExposure) {
     ExpectColour(PixelBottomUp(img, kWidth / 2, kHeight - 1), glm::vec4(0.f), "no exposure");
 }
 
+// The sky is drawn as a coarse grid of colours: everywhere on screen it must still match
+// the gradient of the view direction through that pixel, the crease at the horizon too,
+// whichever way the camera is pitched and turned.
+TEST_F(GlRenderTest, SkyMatchesTheGradientOfEachPixelsViewDirection) {
+    engine::Sky& sky = renderer().sky();
+    sky.topColor = {0.05f, 0.15f, 0.95f, 1.f};
+    sky.horizonColor = {0.95f, 0.85f, 0.6f, 1.f};
+    sky.bottomColor = {0.1f, 0.6f, 0.1f, 1.f};
+    sky.exposure = 0.9f;
+    const auto expected = [&](glm::vec3 dir) {
+        const float up = glm::normalize(dir).y;
+        const glm::vec3 horizon = glm::vec3(sky.horizonColor) * sky.exposure;
+        const glm::vec3 top = glm::vec3(sky.topColor) * sky.exposure - horizon;
+        const glm::vec3 bottom = glm::vec3(sky.bottomColor) * sky.exposure - horizon;
+        return glm::vec4(horizon + top * std::max(up, 0.f) + bottom * std::max(-up, 0.f), 1.f);
+    };
+    struct View {
+        const char* name;
+        glm::vec3 euler;  // degrees; +x pitches down
+        float fieldOfView;
+    };
+    const View views[] = {
+        {"level", {0.f, 0.f, 0.f}, 60.f},
+        {"pitched down, horizon high", {18.f, 0.f, 0.f}, 60.f},
+        {"pitched up, horizon low", {-22.f, 30.f, 0.f}, 60.f},
+        {"horizon out of view", {70.f, -15.f, 0.f}, 60.f},
+        {"wide lens", {8.f, 0.f, 0.f}, 100.f},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        camera->transform().SetEulerAngles(v.euler);
+        camera->fieldOfView = v.fieldOfView;
+        const Image img = DrawFrame();
+        const glm::vec3 eye = camera->transform().position();
+        int worst = 0;
+        for (int y = 1; y < kHeight; y += 23)
+            for (int x = 2; x < kWidth; x += 37) {
+                const glm::vec3 far = camera->ScreenToWorldPoint(
+                    {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 100.f});
+                const glm::ivec4 e(expected(far - eye) * 255.f + 0.5f);
+                const glm::ivec4 a = PixelBottomUp(img, x, y);
+                for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - e[c]));
+            }
+        EXPECT_LE(worst, kTolerance);
+    }
+}
+
 TEST_F(GlRenderTest, UnlitBoxShowsItsColourAtItsProjectedCentre) {
     const glm::vec4 red(0.9f, 0.1f, 0.2f, 1.f);
     AddBox({2.f, 1.f, 0.f}, red);
