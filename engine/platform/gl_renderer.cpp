@@ -254,7 +254,6 @@ int GlRenderer::FindCover() {
 void GlRenderer::Render() {
     ++frame_;
     opaqueProbe_ = nullptr;
-    insideProbe_ = nullptr;
     targetSize_ = window_.drawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, targetSize_.x, targetSize_.y);
@@ -598,107 +597,19 @@ void GlRenderer::DrawEffects(const Camera& camera, const glm::mat4& viewProj) {
     FlushDynamic(viewProj, true);
 }
 
-void GlRenderer::AddPieces(const Quad2D& q) {
-    const auto& c = q.corners;
-    const auto& uv = q.uvs;
-    // Only an upright rectangle whose texture runs straight along its sides: then a
-    // pixel's texture coordinate depends on its column (u) and row (v) alone.
-    const bool upright = q.texture && q.colour.a > 0.f && c[0].y == c[1].y && c[2].y == c[3].y &&
-                         c[0].x == c[3].x && c[1].x == c[2].x && c[0].x < c[1].x &&
-                         c[0].y < c[3].y && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
-                         uv[0].x == uv[3].x && uv[1].x == uv[2].x;
-    if (!upright) {
-        pieces_.push_back(q);
-        return;
-    }
-    if (q.texture != insideProbe_) {
-        insideProbe_ = q.texture;
-        insideProbeResult_ = textures_.Inside(q.texture, frame_);
-    }
-    const UniformRect& in = insideProbeResult_;
-    // Shrunk, a mip-mapped texture is read from smaller copies that blur the rim inwards.
-    if (in.empty() || (q.texture->filterLinear && q.texture->mipmaps && Shrinks(q))) {
-        pieces_.push_back(q);
-        return;
-    }
-    const glm::vec2 size(static_cast<float>(q.texture->width),
-                         static_cast<float>(q.texture->height));
-    const glm::vec2 lo = c[0], hi = c[2];
-    const glm::vec2 t0 = glm::vec2(uv[0].x, uv[0].y) * size;  // texel coordinates at lo
-    const glm::vec2 t1 = glm::vec2(uv[2].x, uv[2].y) * size;  // and at hi
-    // Where the filter reads only plain texels: half a texel in from each side of the
-    // inside, except at the image's own edges, which clamp.
-    constexpr float kFar = 1e9f;
-    const glm::vec2 plainMin(in.x0 > 0 ? in.x0 + 0.5f : -kFar, in.y0 > 0 ? in.y0 + 0.5f : -kFar);
-    const glm::vec2 plainMax(in.x1 < q.texture->width ? in.x1 - 0.5f : kFar,
-                             in.y1 < q.texture->height ? in.y1 - 0.5f : kFar);
-    glm::vec2 inLo, inHi;  // the plain part on screen, whole pixels inside the quad
-    for (int a = 0; a < 2; ++a) {
-        const float span = t1[a] - t0[a];
-        if (span == 0.f) {  // one texel line across: plain or not
-            const bool plain = t0[a] >= plainMin[a] && t0[a] <= plainMax[a];
-            inLo[a] = plain ? lo[a] : hi[a];
-            inHi[a] = plain ? hi[a] : lo[a];
-            continue;
-        }
-        const float p0 = lo[a] + (plainMin[a] - t0[a]) / span * (hi[a] - lo[a]);
-        const float p1 = lo[a] + (plainMax[a] - t0[a]) / span * (hi[a] - lo[a]);
-        inLo[a] = std::ceil(std::max(std::min(p0, p1), lo[a]));
-        inHi[a] = std::floor(std::min(std::max(p0, p1), hi[a]));
-        // Whole-pixel edges are only needed inside the quad; its own edges stay as given.
-        if (std::min(p0, p1) <= lo[a]) inLo[a] = lo[a];
-        if (std::max(p0, p1) >= hi[a]) inHi[a] = hi[a];
-    }
-    constexpr float kLeast = 2.f;  // pixels; thinner plain parts are not worth a draw
-    if (inHi.x - inLo.x < kLeast || inHi.y - inLo.y < kLeast) {
-        pieces_.push_back(q);
-        return;
-    }
-    const auto uvAt = [&](glm::vec2 p) {
-        glm::vec2 r;
-        for (int a = 0; a < 2; ++a)
-            r[a] = p[a] == lo[a] ? uv[0][a]
-                   : p[a] == hi[a]
-                       ? uv[2][a]
-                       : uv[0][a] + (p[a] - lo[a]) / (hi[a] - lo[a]) * (uv[2][a] - uv[0][a]);
-        return r;
-    };
-    const auto add = [&](glm::vec2 mn, glm::vec2 mx, bool textured) {
-        if (!(mn.x < mx.x && mn.y < mx.y)) return;
-        Quad2D p;
-        p.corners = {mn, glm::vec2(mx.x, mn.y), mx, glm::vec2(mn.x, mx.y)};
-        for (size_t k = 0; k < 4; ++k) p.uvs[k] = uvAt(p.corners[k]);
-        p.colour = q.colour;
-        p.texture = q.texture;
-        if (!textured) {
-            p.colour *= glm::vec4(in.rgba[0], in.rgba[1], in.rgba[2], in.rgba[3]) / 255.f;
-            p.texture = nullptr;
-        }
-        pieces_.push_back(p);
-    };
-    add(lo, {hi.x, inLo.y}, true);                // below
-    add({lo.x, inHi.y}, hi, true);                // above
-    add({lo.x, inLo.y}, {inLo.x, inHi.y}, true);  // left
-    add({inHi.x, inLo.y}, {hi.x, inHi.y}, true);  // right
-    add(inLo, inHi, false);
-}
-
 void GlRenderer::DrawOverlay(size_t firstQuad) {
     dynamicVertices_.clear();
     dynamicDraws_.clear();
     batches_.clear();
     batchOf_.clear();
     overlayDrawCalls_ = 0;
-    pieces_.clear();
-    const auto& all = overlay_.quads();
-    if (firstQuad >= all.size()) return;
-    for (size_t i = firstQuad; i < all.size(); ++i) AddPieces(all[i]);
-    const std::vector<Quad2D>& quads = pieces_;
-    // A quad joins the earliest batch of its texture and blend that no quad drawn after
-    // that batch overlaps: where order matters it starts a batch of its own.
+    const auto& quads = overlay_.quads();
+    if (firstQuad >= quads.size()) return;
+    // A quad joins the latest batch of its texture and blend unless a quad drawn after
+    // that batch overlaps it: then order matters and it starts a batch of its own.
     constexpr size_t kSearch = 32;  // batches looked back through
     constexpr uint32_t kSkipped = ~0u;
-    for (size_t i = 0; i < quads.size(); ++i) {
+    for (size_t i = firstQuad; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
         // Fully transparent: blending it leaves every pixel as it was.
         if (!(q.colour.a > 0.f)) {
@@ -714,9 +625,10 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
         size_t target = batches_.size();
         for (size_t b = batches_.size(), looked = 0; b-- > 0 && looked < kSearch; ++looked) {
             OverlayBatch& batch = batches_[b];
-            // The earliest batch it may join leaves the later ones free for what is drawn
-            // over it (a panel's picture over its plain inside).
-            if (batch.texture == q.texture && batch.blend == blend) target = b;
+            if (batch.texture == q.texture && batch.blend == blend) {
+                target = b;
+                break;
+            }
             // Touching counts as overlapping: edges may share pixels.
             if (mn.x <= batch.max.x && mx.x >= batch.min.x && mn.y <= batch.max.y &&
                 mx.y >= batch.min.y)
@@ -742,9 +654,9 @@ void GlRenderer::DrawOverlay(size_t firstQuad) {
         vertex += b.quads * 6;
     }
     dynamicVertices_.resize(vertex);
-    for (size_t i = 0; i < quads.size(); ++i) {
+    for (size_t i = firstQuad; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
-        const uint32_t batch = batchOf_[i];
+        const uint32_t batch = batchOf_[i - firstQuad];
         if (batch == kSkipped) continue;
         OverlayBatch& b = batches_[batch];
         const auto v = [&](int k) {

@@ -6,8 +6,7 @@
 //
 // What no one would see is not drawn: an opaque overlay quad covering the whole screen
 // hides the cameras and the quads beneath it, opaque quads are drawn without blending,
-// untextured quads without a texture fetch, the plain inside of a textured quad (a
-// rounded panel's body) as untextured colour, and overlay quads of one texture are drawn
+// untextured quads without a texture fetch, and overlay quads of one texture are drawn
 // together where moving them past the quads in between changes no pixel.
 #pragma once
 #include <array>
@@ -73,10 +72,6 @@ class GlRenderer final : public Renderer {
     void DrawEffects(const Camera& camera, const glm::mat4& viewProj);
     void DrawOverlay(size_t firstQuad);
     bool QuadOpaque(const Quad2D& q);
-    // Appends `q` to pieces_, split where its texture's plain inside shows: that part as
-    // an untextured quad of the same colour, the rim around it as up to four textured
-    // strips. Quads the split cannot reproduce exactly go in whole.
-    void AddPieces(const Quad2D& q);
     // Uploads dynamicVertices_ and issues dynamicDraws_ with the sprite program.
     void FlushDynamic(const glm::mat4& viewProj, bool depthTested);
     void UseSpriteProgram(const gl::SpriteProgram& program, const glm::mat4& viewProj);
@@ -154,12 +149,9 @@ class GlRenderer final : public Renderer {
     std::vector<DynamicVertex> dynamicVertices_;
     std::vector<DynamicDraw> dynamicDraws_;
     std::vector<OverlayBatch> batches_;
-    std::vector<Quad2D> pieces_;          // this frame's overlay quads after AddPieces
-    std::vector<uint32_t> batchOf_;       // piece -> batch
+    std::vector<uint32_t> batchOf_;       // overlay quad -> batch
     const Image* opaqueProbe_ = nullptr;  // the last texture asked about, and its answer
     bool opaqueProbeResult_ = false;
-    const Image* insideProbe_ = nullptr;  // likewise for the plain inside
-    UniformRect insideProbeResult_;
     int overlayDrawCalls_ = 0;
     bool scenesHidden_ = false;
     std::vector<RibbonPoint> ribbon_;

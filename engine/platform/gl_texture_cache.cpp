@@ -37,11 +37,6 @@ bool TextureCache::Opaque(const Image* image, int64_t frame) {
     return !image || Fresh(*image, frame).opaque;
 }
 
-const UniformRect& TextureCache::Inside(const Image* image, int64_t frame) {
-    static const UniformRect kNone;
-    return image ? Fresh(*image, frame).inside : kNone;
-}
-
 void TextureCache::Upload(const Image& image, Entry& e) {
     e.pixels = image.pixels.data();
     e.width = image.width;
@@ -56,7 +51,6 @@ void TextureCache::Upload(const Image& image, Entry& e) {
     e.opaque = true;
     if (e.usable)
         for (size_t i = 3; i < needed && e.opaque; i += 4) e.opaque = image.pixels[i] == 255;
-    e.inside = e.usable ? FindUniformRect(image) : UniformRect{};
     if (!e.usable) {
         log::Warning("[render] image " + std::to_string(image.width) + "x" +
                      std::to_string(image.height) + " with " + std::to_string(image.pixels.size()) +

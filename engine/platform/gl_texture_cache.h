@@ -8,7 +8,6 @@
 
 #include "engine/platform/gl_objects.h"
 #include "engine/render/image.h"
-#include "engine/render/uniform_rect.h"
 
 namespace engine::gl {
 
@@ -20,9 +19,6 @@ class TextureCache {
     // Whether every texel of the texture Get gives for `image` is fully opaque (null: the
     // white texture, which is). Uploads like Get.
     bool Opaque(const Image* image, int64_t frame);
-    // The image's plain opaque inside (see FindUniformRect); empty for null or unusable
-    // images. Uploads like Get.
-    const UniformRect& Inside(const Image* image, int64_t frame);
     GLuint white() const { return white_.id(); }
     // Drops copies not used in the last `unusedFrames` frames.
     void Collect(int64_t frame, int64_t unusedFrames);
@@ -38,7 +34,6 @@ class TextureCache {
         bool mipmaps = true;
         bool usable = false;  // false: the image was malformed, drawn white
         bool opaque = false;  // every alpha byte is 255 (unusable: drawn opaque white)
-        UniformRect inside;
         int64_t lastUsed = 0;
     };
     Entry& Fresh(const Image& image, int64_t frame);  // the entry, uploaded when stale

@@ -2,10 +2,6 @@
 // an opaque full-screen quad, overlay batches by texture, and the order where it shows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-
 #include "engine/core/game_object.h"
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/camera.h"
@@ -77,8 +73,6 @@ TEST_F(FrameCostTest, OpaqueFullScreenQuadHidesTheSceneButATranslucentOneDoesNot
 
 TEST_F(FrameCostTest, QuadsOfOneTextureShareADrawUnlessOrderShows) {
     const auto tex = Image::Solid(4, 4, {1.f, 1.f, 1.f, 1.f});
-    // Its centre a step off the rest: nothing plain inside, so its quads stay textured.
-    tex->pixels[(2 * 4 + 2) * 4] = 254;
     const glm::vec4 red(1.f, 0.f, 0.f, 1.f), blue(0.f, 0.f, 1.f, 1.f), grey(0.5f, 0.5f, 0.5f, 1.f);
     // Apart: the two plain quads go together around the textured one.
     AddQuad({0.f, 0.f}, {20.f, 20.f}, red);
@@ -128,51 +122,6 @@ TEST_F(FrameCostTest, ShrunkTextureStillUsesItsSmallerCopiesAndEnlargedOneNeedNo
         const glm::ivec4 p = PixelBottomUp(img, 40 + column * 8 + 4, 30);
         EXPECT_NEAR(p.r, column % 2 ? 255 : 0, 20) << "enlarged, column " << column;
     }
-}
-
-// A picture with a plain inside (a panel's body) is drawn there as plain colour and only
-// its rim from the texture: enlarged, shrunk, one texel a pixel, see-through and mirrored
-// it must look as the whole picture drawn textured does.
-TEST_F(FrameCostTest, PlainInsideDrawnAsColourLooksLikeTheWholePicture) {
-    constexpr int w = 20, h = 12, rim = 3;
-    const auto panel = Image::Solid(w, h, {200.f / 255.f, 120.f / 255.f, 60.f / 255.f, 1.f});
-    panel->mipmaps = false;  // as the HUD's pictures, drawn near their own size
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int ring = std::min({x, y, w - 1 - x, h - 1 - y});
-            if (ring >= rim) continue;
-            uint8_t* p = &panel->pixels[static_cast<size_t>(y * w + x) * 4];
-            p[0] = 30, p[1] = 200, p[2] = 250, p[3] = ring == 0 ? 100 : 255;
-        }
-    // The same picture but for a centre texel a step short of opaque: no plain inside.
-    auto whole = std::make_shared<Image>(*panel);
-    whole->pixels[static_cast<size_t>((h / 2) * w + w / 2) * 4 + 3] = 254;
-
-    const auto draw = [&](const Image* tex) {
-        AddQuad({3.3f, 4.6f}, {3.3f + w * 2.37f, 4.6f + h * 2.37f}, glm::vec4(1.f), tex);
-        AddQuad({60.25f, 5.5f}, {73.25f, 13.5f}, {0.9f, 0.8f, 1.f, 1.f}, tex);  // shrunk
-        AddQuad({80.f, 40.f}, {80.f + w, 40.f + h}, glm::vec4(1.f), tex);       // texel a pixel
-        AddQuad({110.5f, 60.25f}, {150.5f, 90.25f}, {0.3f, 0.9f, 0.5f, 0.6f}, tex);
-        engine::Quad2D mirrored;
-        mirrored.corners = {glm::vec2(10.f, 60.f), glm::vec2(70.f, 60.f), glm::vec2(70.f, 100.f),
-                            glm::vec2(10.f, 100.f)};
-        mirrored.uvs = {glm::vec2(1, 1), glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0)};
-        mirrored.texture = tex;
-        renderer().overlay().Add(mirrored);
-    };
-    draw(whole.get());
-    const Image expected = DrawFrame();
-    const int wholeDraws = gl->overlayDrawCalls();
-    draw(panel.get());
-    const Image split = DrawFrame();
-    EXPECT_GT(gl->overlayDrawCalls(), wholeDraws) << "the insides went to the plain program";
-    ASSERT_EQ(split.pixels.size(), expected.pixels.size());
-    int worst = 0, where = 0;
-    for (size_t i = 0; i < split.pixels.size(); ++i) {
-        const int d = std::abs(int(split.pixels[i]) - int(expected.pixels[i]));
-        if (d > worst) worst = d, where = static_cast<int>(i / 4);
-    }
-    EXPECT_LE(worst, 2) << "at " << where % kWidth << "," << where / kWidth << " from the top";
 }
 
 TEST_F(FrameCostTest, TranslucentTextureIsBlendedEvenAtFullColourAlpha) {
