@@ -73,7 +73,7 @@ void main() {
 // rasteriser fills a plain interpolated colour at a fraction of the cost of working the
 // gradient out per pixel. The gradient is smooth but for its crease at the horizon, so half
 // the rows run from the bottom edge to the horizon line and half from there to the top.
-constexpr const char* kSkyVertex = R"(#version 330 core
+constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uHorizon;  // exposed colours: horizon, and top and bottom less horizon
@@ -197,11 +197,10 @@ MeshProgram MakeMeshProgram(int lights, bool textured) {
 }
 
 SkyProgram MakeSkyProgram() {
-    const std::string defines = "#define SKY_COLUMNS " + std::to_string(kSkyColumns) +
-                                "\n#define SKY_HALF_ROWS " + std::to_string(kSkyRows / 2) + "\n";
-    const std::string vertex = kSkyVertex;
-    const size_t body = vertex.find('\n') + 1;  // after the version line
-    SkyProgram p{Link(vertex.substr(0, body) + defines + vertex.substr(body), kSkyFragment, "sky")};
+    const std::string defines = "#version 330 core\n#define SKY_COLUMNS " +
+                                std::to_string(kSkyColumns) + "\n#define SKY_HALF_ROWS " +
+                                std::to_string(kSkyRows / 2) + "\n";
+    SkyProgram p{Link(defines + kSkyVertex, kSkyFragment, "sky")};
     const GLuint id = p.program.id();
     if (!id) return p;
     p.invViewProj = glGetUniformLocation(id, "uInvViewProj");

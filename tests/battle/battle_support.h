@@ -38,14 +38,19 @@ class BattleTest : public testsupport::HeadlessTest {
     // Loads the battle scene with `setup` (none: read the configuration) and runs until
     // the fighters exist.
     gameplay::GamePlay& Load(std::optional<gameplay::BattleSetup> setup, bool untilPlay = true) {
-        eng().scenes().Register(kBattleScene, "GamePlay", [setup](engine::World& w) {
-            gameplay::BuildBattleScene(w, setup);
-        });
+        return LoadBuilt([setup](engine::World& w) { gameplay::BuildBattleScene(w, setup); },
+                         untilPlay);
+    }
+    // The same with a scene built by `build` (a battle scene and whatever goes with it).
+    gameplay::GamePlay& LoadBuilt(engine::SceneBuilder build, bool untilPlay = true) {
+        eng().scenes().Register(kBattleScene, "GamePlay", std::move(build));
         EXPECT_TRUE(eng().scenes().LoadScene(kBattleScene));
         eng().RunFrames(1);
         gameplay::GamePlay* g = gameplay::GamePlay::Instance();
         EXPECT_NE(g, nullptr);
-        if (untilPlay) EXPECT_TRUE(eng().RunUntil([g] { return g->isPlay(); }, 60 * 10));
+        if (untilPlay) {
+            EXPECT_TRUE(eng().RunUntil([g] { return g->isPlay(); }, 60 * 10));
+        }
         return *g;
     }
     gameplay::Player& Fighter(int id) {

@@ -32,6 +32,7 @@
 #include "screens/tutorial_guide.h"
 #include "services/platform/platform.h"
 #include "tests/battle/battle_support.h"
+#include "tests/support/game_flow.h"
 
 namespace {
 
@@ -49,30 +50,19 @@ bool Click(engine::Engine& eng, engine::GameObject* root, const std::string& nam
         for (engine::RectTransform* r : all)
             if (!target && r->gameObject().name() == name) target = &r->gameObject();
     }
-    if (!target) return false;
-    eng.Step();
-    const glm::vec2 at = target->GetComponent<engine::RectTransform>()->screenRect().center();
-    const int64_t f = engine::Time::frameCount();
-    engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
-                                      {f + 2, engine::ScriptedPointer::Action::Up, at}});
-    eng.RunFrames(3);
-    return true;
+    return testsupport::ClickObject(eng, target);
 }
 
 class BattleTutorialScreensTest : public battle_test::BattleTest {
   protected:
     // The battle scene with this library's screens, as the game builds it.
     GamePlay& LoadWithScreens(gameplay::BattleSetup setup, bool untilPlay = true) {
-        eng().scenes().Register(battle_test::kBattleScene, "GamePlay", [setup](engine::World& w) {
-            gameplay::BuildBattleScene(w, setup);
-            gameplay::InstallBattleScreens(w);
-        });
-        EXPECT_TRUE(eng().scenes().LoadScene(battle_test::kBattleScene));
-        eng().RunFrames(1);
-        GamePlay* g = GamePlay::Instance();
-        EXPECT_NE(g, nullptr);
-        if (untilPlay) EXPECT_TRUE(eng().RunUntil([g] { return g->isPlay(); }, 60 * 10));
-        return *g;
+        return LoadBuilt(
+            [setup](engine::World& w) {
+                gameplay::BuildBattleScene(w, setup);
+                gameplay::InstallBattleScreens(w);
+            },
+            untilPlay);
     }
     UI_SkillTutorialScreen* Screen() { return world().FindObjectOfType<UI_SkillTutorialScreen>(); }
     engine::GameObject* ScreenObject() { return Screen() ? &Screen()->gameObject() : nullptr; }
@@ -177,7 +167,9 @@ TEST_F(BattleTutorialScreensTest, FinalBlowFlashesTheScreenUnlessMotionIsReduced
         ASSERT_TRUE(g.FinalBlow());
         eng().RunFrames(2);
         EXPECT_EQ(flash->activeSelf(), !reduced) << "reduced motion " << reduced;
-        if (!reduced) EXPECT_GT(flash->GetComponent<engine::UiImage>()->color.a, 0.2f);
+        if (!reduced) {
+            EXPECT_GT(flash->GetComponent<engine::UiImage>()->color.a, 0.2f);
+        }
         eng().RunFrames(30);  // 0.5 s of real time, though the game is slowed
         EXPECT_FALSE(flash->activeSelf()) << "faded out";
     }

@@ -16,10 +16,13 @@ sdk::ServiceSettings QuickAdSettings() {
 }
 
 bool ClickNamed(engine::Engine& eng, const std::string& name) {
-    engine::GameObject* button = eng.world().Find(name);
-    if (!button) return false;
+    return ClickObject(eng, eng.world().Find(name));
+}
+
+bool ClickObject(engine::Engine& eng, engine::GameObject* target) {
+    if (!target) return false;
     eng.Step();
-    const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+    const glm::vec2 at = target->GetComponent<engine::RectTransform>()->screenRect().center();
     const int64_t f = engine::Time::frameCount();
     engine::Input::Current()->Script({{f + 1, engine::ScriptedPointer::Action::Down, at},
                                       {f + 2, engine::ScriptedPointer::Action::Up, at}});

@@ -15,5 +15,7 @@ sdk::ServiceSettings QuickAdSettings();
 // Presses and releases the pointer on the middle of the object called `name` (after a frame
 // that lets the layout settle); false when there is no such object.
 bool ClickNamed(engine::Engine& eng, const std::string& name);
+// The same on a given object; false when it is null.
+bool ClickObject(engine::Engine& eng, engine::GameObject* target);
 
 }  // namespace testsupport
