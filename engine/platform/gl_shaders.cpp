@@ -10,7 +10,10 @@ namespace {
 // Mesh programs come in variants, chosen by a define block put before the body: LIGHTS
 // (how many directional lights shade it, with the ambient; 0 unlit) and TEXTURED (a texture
 // fetch; else the colour alone). The software rasteriser runs both sides of a branch and
-// every pass of a loop it cannot count, so the choice is made here.
+// every pass of a loop it cannot count, so the choice is made here. Light and colour are
+// worked out per vertex, so a pixel only multiplies an interpolated tint by its texel:
+// uniforms read and normals normalised per pixel are dear on a software rasteriser. Flat
+// faces shade the same either way; the round parts are small on screen.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,15 +23,25 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;  // xy tiling, zw offset
+uniform vec4 uColor;
 #if LIGHTS > 0
-out vec3 vNormal;
+uniform vec3 uLightDir[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform vec3 uAmbient;
 #endif
+out vec4 vTint;
 #if TEXTURED
 out vec2 vUv;
 #endif
 void main() {
 #if LIGHTS > 0
-    vNormal = aNormalMatrix * aNormal;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < LIGHTS; ++i)
+        light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+    vTint = vec4(uColor.rgb * light, uColor.a);
+#else
+    vTint = uColor;
 #endif
 #if TEXTURED
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -39,33 +52,18 @@ void main() {
 )";
 
 constexpr const char* kMeshFragment = R"(
-#if LIGHTS > 0
-in vec3 vNormal;
-uniform vec3 uLightDir[LIGHTS];
-uniform vec3 uLightColor[LIGHTS];
-uniform vec3 uAmbient;
-#endif
+in vec4 vTint;
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
 #if TEXTURED
-    vec4 base = uColor * texture(uTex, vUv);
+    fragColor = vTint * texture(uTex, vUv);
 #else
-    vec4 base = uColor;
+    fragColor = vTint;
 #endif
-    vec3 rgb = base.rgb;
-#if LIGHTS > 0
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < LIGHTS; ++i)
-        light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
-    rgb *= light;
-#endif
-    fragColor = vec4(rgb, base.a);
 }
 )";
 

@@ -27,8 +27,10 @@ struct MeshData {
 // Round primitives also come coarser, for objects small on screen: level 0 is the full
 // mesh, each later level has fewer segments around. Box and Quad have level 0 only.
 inline constexpr int kMeshDetailLevels = 4;
-// How far a level's outline may stray from the true shape, in pixels.
-inline constexpr float kMeshOutlineTolerance = 0.15f;
+// How far a level's outline may stray from the true shape, in pixels. Edges are not
+// antialiased, so under half a pixel moves no more than the odd edge pixel, while every
+// triangle costs a software rasteriser set-up time however small it is.
+inline constexpr float kMeshOutlineTolerance = 0.5f;
 
 // A fresh copy of the primitive's geometry (the renderer uploads each once). A level past
 // the primitive's last gives its coarsest.
