@@ -77,6 +77,12 @@ engine::EngineConfig WindowConfig(const char* name) {
     return c;
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Steps `eng` once per iteration after a warm-up, saving a screenshot when asked.
 void RunFrames(benchmark::State& state, engine::Engine& eng, const char* shotName) {
     eng.time().vSync = false;
@@ -107,9 +113,7 @@ void BM_Window_DemoFrame(benchmark::State& state) {
 // A ranked four-fighter battle at league 10 (traps, wind, the darkest sky) a few seconds
 // into the fight: animated models, trails, sparks and smoke as the bots clash, and the
 // battle's screen. Game time runs at most 1/60 s a frame, as on a phone at 60 Hz.
-void BM_Window_BattleFrame(benchmark::State& state) {
-    if (!PrepareDisplay(state)) return;
-    engine::Engine eng(WindowConfig("dashfall-bench-battle"));
+void LoadBenchBattle(engine::Engine& eng) {
     eng.time().maximumDeltaTime = 1.f / 60.f;
     gameplay::PlayerGodMode::available = -1;
     gameplay::BattleSetup setup;
@@ -123,15 +127,47 @@ void BM_Window_BattleFrame(benchmark::State& state) {
     eng.time().vSync = false;
     const double fightFrom = eng.time().time + 3.0;
     while (eng.time().time < fightFrom) eng.Step();
+}
+
+void BM_Window_BattleFrame(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    engine::Engine eng(WindowConfig("dashfall-bench-battle"));
+    LoadBenchBattle(eng);
     RunFrames(state, eng, "battle.png");
     const gameplay::GamePlay* play = gameplay::GamePlay::Instance();
     state.counters["fighters_left"] = play ? play->playerCount() : 0;
 }
 
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+// The same battle with a bare clear-and-swap of its own window after every frame, each
+// timed alone. The machine's memory speed swings from run to run and moves the bare
+// frame (almost all memory fills) far more than the battle (mostly shading), so the two
+// sides of the ratio are best taken from the same moments. Counters: both frames' mean
+// CPU time and their ratio (target: at most 6).
+void BM_Window_BattleBesideBare(benchmark::State& state) {
+    if (!PrepareDisplay(state)) return;
+    engine::Engine eng(WindowConfig("dashfall-bench-beside"));
+    LoadBenchBattle(eng);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    eng.RunFrames(30);
+    double battle = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        const double t = ProcessCpuMs();
+        eng.Step();
+        const double mid = ProcessCpuMs();
+        battle += mid - t;
+        glClearColor(0.1f, 0.2f, 0.3f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        bare += ProcessCpuMs() - mid;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["battle_ms"] = battle / n;
+    state.counters["bare_ms"] = bare / n;
+    state.counters["ratio"] = bare > 0.0 ? battle / bare : 0.0;
 }
 
 // The first frame that shows a newly opened screen (the lobby's menu) in a window whose
@@ -175,6 +211,11 @@ BENCHMARK(BM_Window_BareClearAndSwap)->Apply(benchsupport::RepeatedRuns);
 BENCHMARK(BM_Window_LobbyFrame)->Apply(benchsupport::RepeatedRuns);
 BENCHMARK(BM_Window_DemoFrame)->Apply(benchsupport::RepeatedRuns);
 BENCHMARK(BM_Window_BattleFrame)->Apply(benchsupport::RepeatedRuns);
+BENCHMARK(BM_Window_BattleBesideBare)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Window_ScreenOpenFirstFrame)
     ->MeasureProcessCPUTime()
     ->Iterations(10)
