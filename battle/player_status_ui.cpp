@@ -44,6 +44,26 @@ glm::vec4 Toward(const glm::vec4& a, const glm::vec4& b, float t) {
     return a + (b - a) * t;
 }
 
+constexpr float kNameTop = 90.f;   // canvas units above the bar's pivot: the name plate's top
+constexpr float kFrameTop = 46.f;  // and the frame's
+constexpr float kPanelsGap = 8.f;  // kept between a bar and the life panels above it
+constexpr float kNoFloor = 1e9f;
+
+// The bottom of the life panels along the top, in `canvas` units, where they hang over the
+// span x +- halfWidth; kNoFloor where they are hidden or to one side.
+float LifePanelsFloor(const engine::Canvas& canvas, float x, float halfWidth) {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    engine::Transform* t = ui ? ui->LifePanelContainer() : nullptr;
+    if (!t || !t->gameObject().activeInHierarchy()) return kNoFloor;
+    const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return kNoFloor;
+    const auto corners = rt->GetScreenCorners();
+    const glm::vec2 a = canvas.ScreenToCanvasPoint(corners[0]);
+    const glm::vec2 b = canvas.ScreenToCanvasPoint(corners[2]);
+    if (x + halfWidth < std::min(a.x, b.x) || x - halfWidth > std::max(a.x, b.x)) return kNoFloor;
+    return std::min(a.y, b.y);
+}
+
 }  // namespace
 
 // Bar ---------------------------------------------------------------------------------
@@ -227,9 +247,18 @@ void UI_PlayerHPBar::UpdateBar() {
             if (avatar && !avatar->gameObject().activeSelf()) avatar->gameObject().SetActive(true);
         }
     }
+    // 3. In view, a fighter high on screen keeps its bar under the life panels, where it
+    // would otherwise slip behind them.
+    if (frameShown()) {
+        const engine::UiText* name = _nameText.Get();
+        const bool named =
+            name && name->gameObject().transform().parent()->gameObject().activeSelf();
+        const float floor = LifePanelsFloor(*canvas, pos.x, kSize.x * 0.5f);
+        pos.y = std::min(pos.y, floor - kPanelsGap - (named ? kNameTop : kFrameTop));
+    }
     if (root->anchoredPosition() != pos) root->SetAnchoredPosition(pos);
 
-    // 3. Health, with the damage fill trailing behind.
+    // 4. Health, with the damage fill trailing behind.
     const float h = std::max(0.f, p->state().hp_percentage());
     engine::UiImage* green = _greenBar.Get();
     engine::UiImage* red = _redBar.Get();
@@ -238,7 +267,7 @@ void UI_PlayerHPBar::UpdateBar() {
         red->fillAmount += (h - red->fillAmount) * std::min(2.f * engine::Time::deltaTime(), 1.f);
     _prevHp = h;
 
-    // 4. Stamina in whole blocks.
+    // 5. Stamina in whole blocks.
     if (engine::UiImage* stm = _stmBar.Get())
         stm->fillAmount = _stmBlockSize * std::floor(p->DashRemaining());
 }

@@ -115,6 +115,48 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndWaitOutARespawn) {
     EXPECT_NE(Ui().statusOf(2)->lifePanel()->iconColor(1), gameplay::UIPlayerLifePanel::kLostColor);
 }
 
+// A fighter high in the view: its bar keeps following it sideways but stays under the life
+// panels along the top instead of slipping behind them; one lower down is not moved.
+TEST_F(BattleHudTest, BarHighOnScreenStaysUnderTheLifePanels) {
+    engine::Input::Current()->SetScreenSize({1920.f, 1080.f});
+    Load(QuickSetup());
+    eng().RunFrames(3);
+    engine::Camera* cam = engine::Camera::main();
+    engine::Canvas* canvas = Ui().canvas();
+    ASSERT_TRUE(cam && canvas && Ui().LifePanelContainer());
+    const auto* panels =
+        Ui().LifePanelContainer()->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(panels);
+    bool sawHigh = false, sawLow = false;
+    for (float y : {2.f, 6.f, 9.f, 12.f, 15.f, 18.f}) {
+        SCOPED_TRACE(y);
+        HoldAt(1, {-1.f, y, 0.f}, 30);
+        gameplay::UI_PlayerHPBar& bar = Bar(1);
+        const glm::vec3 anchor = Fighter(1).transform().position() + bar.Offset;
+        const glm::vec3 vp = cam->WorldToViewportPoint(anchor);
+        if (!(vp.y >= 0.f && vp.y <= 1.f) || !bar.frameShown()) continue;
+        const glm::vec2 follow =
+            canvas->ScreenToCanvasPoint(glm::vec2(cam->WorldToScreenPoint(anchor)));
+        EXPECT_NEAR(bar.position().x, follow.x, 1.f) << "sideways it follows";
+        const float panelBottom =
+            std::min(panels->GetScreenCorners()[0].y, panels->GetScreenCorners()[2].y);
+        const float panelTop =
+            std::max(panels->GetScreenCorners()[0].y, panels->GetScreenCorners()[2].y);
+        const auto frame = bar.gameObject().transform().Find("base");
+        ASSERT_TRUE(frame);
+        const auto corners =
+            frame->gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
+        const float frameTop = std::max(corners[0].y, corners[2].y);
+        const float frameBottom = std::min(corners[0].y, corners[2].y);
+        EXPECT_LE(frameTop, panelBottom + 0.5f) << "the frame stays under the panels";
+        EXPECT_LT(frameBottom, panelTop);
+        if (bar.position().y < follow.y - 1.f) sawHigh = true;
+        if (std::abs(bar.position().y - follow.y) < 1.f) sawLow = true;
+    }
+    EXPECT_TRUE(sawHigh) << "some height put the bar where the panels are";
+    EXPECT_TRUE(sawLow) << "lower down the bar sits at its fighter";
+}
+
 // A fighter outside the view: its bar's frame goes, the marker and avatar show at the edge
 // it is beyond, pointing out, whole on screen. A narrow phone for the side, a wide screen
 // for above (each view is short on that side).
