@@ -57,7 +57,9 @@ TEST_F(AIControlTest, ThinkingDelayScalesWithTheResponseTime) {
         const float seconds = frames / 60.f;
         if (frames <= 2) continue;  // cut short by a knock
         EXPECT_LE(seconds, 1.0f + 2.f / 60.f);
-        if (ai.isOnStage() && !ai.isBellowStage()) EXPECT_GE(seconds, 0.5f - 2.f / 60.f);
+        if (ai.isOnStage() && !ai.isBellowStage()) {
+            EXPECT_GE(seconds, 0.5f - 2.f / 60.f);
+        }
         ++checked;
     }
     EXPECT_GE(checked, 3);

@@ -82,7 +82,9 @@ TEST_F(BattleTest, FightersStartFacingTheCentre) {
     for (Player* p : GamePlay::Instance()->AllFighters()) {
         const float x = p->transform().position().x;
         const float facing = p->transform().forward().x;
-        if (x != 0.f) EXPECT_LT(x * facing, 0.f) << p->gameObject().name() << " at " << x;
+        if (x != 0.f) {
+            EXPECT_LT(x * facing, 0.f) << p->gameObject().name() << " at " << x;
+        }
     }
 }
 

@@ -57,7 +57,9 @@ TEST_F(BattleLookTest, FourFightersWearTheirModelsInColoursOfTheirOwn) {
             const glm::vec4 body = model->rig()->bodyColor();
             bodies.insert({body.r, body.g, body.b});
             // The human is not tinted by the battle: its skin colour is the player's colour.
-            if (id == 0) EXPECT_EQ(body, FighterColor(0, safe));
+            if (id == 0) {
+                EXPECT_EQ(body, FighterColor(0, safe));
+            }
             EXPECT_EQ(p.color(), body) << "fighter " << id << ": bars and body agree";
         }
         std::set<std::tuple<float, float, float>> palette;

@@ -185,8 +185,12 @@ TEST_F(BattleHudTest, OffScreenFighterShowsItsEdgeMarker) {
         const glm::vec2 half = Ui().canvas()->size() * 0.5f;
         EXPECT_LE(std::abs(bar.position().x), half.x);
         EXPECT_LE(std::abs(bar.position().y), half.y);
-        if (c.angle == 0.f) EXPECT_GT(bar.position().x, half.x * 0.7f);
-        if (c.angle == 90.f) EXPECT_GT(bar.position().y, half.y * 0.5f);
+        if (c.angle == 0.f) {
+            EXPECT_GT(bar.position().x, half.x * 0.7f);
+        }
+        if (c.angle == 90.f) {
+            EXPECT_GT(bar.position().y, half.y * 0.5f);
+        }
         HoldAt(1, {0.f, 2.f, 0.f}, 5);
         EXPECT_TRUE(Bar(1).frameShown()) << "back in view";
         EXPECT_FALSE(Bar(1).markerShown());
