@@ -44,8 +44,10 @@ glm::vec4 Toward(const glm::vec4& a, const glm::vec4& b, float t) {
     return a + (b - a) * t;
 }
 
-constexpr float kNameTop = 90.f;   // canvas units above the bar's pivot: the name plate's top
-constexpr float kFrameTop = 46.f;  // and the frame's
+// The bar's parts, in canvas units above its pivot: the frame from 0, the name plate above.
+constexpr float kFrameHeight = 46.f;
+constexpr float kNameY = 50.f;
+constexpr float kNameHeight = 40.f;
 constexpr float kPanelsGap = 8.f;  // kept between a bar and the life panels above it
 constexpr float kNoFloor = 1e9f;
 
@@ -57,9 +59,9 @@ float LifePanelsFloor(const engine::Canvas& canvas, float x, float halfWidth) {
     if (!t || !t->gameObject().activeInHierarchy()) return kNoFloor;
     const auto* rt = t->gameObject().GetComponent<engine::RectTransform>();
     if (!rt) return kNoFloor;
-    const auto corners = rt->GetScreenCorners();
-    const glm::vec2 a = canvas.ScreenToCanvasPoint(corners[0]);
-    const glm::vec2 b = canvas.ScreenToCanvasPoint(corners[2]);
+    const engine::UiRect r = rt->screenRect();
+    const glm::vec2 a = canvas.ScreenToCanvasPoint(r.min);
+    const glm::vec2 b = canvas.ScreenToCanvasPoint(r.max());
     if (x + halfWidth < std::min(a.x, b.x) || x - halfWidth > std::max(a.x, b.x)) return kNoFloor;
     return std::min(a.y, b.y);
 }
@@ -75,8 +77,9 @@ UI_PlayerHPBar& UI_PlayerHPBar::Create(engine::Transform& parent) {
     bar.root_ = &root;
 
     // The frame: a dark slab with the health fills and the stamina blocks under them.
-    engine::RectTransform& base = hud::Rect(root.transform(), "base", {0.5f, 0.f},
-                                            {kBarWidth + 12.f, 46.f}, {0.f, 0.f}, {0.5f, 0.f});
+    engine::RectTransform& base =
+        hud::Rect(root.transform(), "base", {0.5f, 0.f}, {kBarWidth + 12.f, kFrameHeight},
+                  {0.f, 0.f}, {0.5f, 0.f});
     bar._baseBar = &hud::Slab(base.gameObject(), palette::kNight, 14.f);
     bar._baseBar.Get()->raycastTarget = false;
     bar._redBar = &Fill(base.transform(), "red", {kBarWidth, kBarHeight}, {6.f, 7.f}, 8.f);
@@ -84,11 +87,12 @@ UI_PlayerHPBar& UI_PlayerHPBar::Create(engine::Transform& parent) {
     bar._stmBar =
         &Fill(base.transform(), "stamina", {kBarWidth, kStaminaHeight}, {6.f, -12.f}, 4.f);
 
-    engine::RectTransform& name = hud::Rect(root.transform(), "name", {0.5f, 0.f},
-                                            {kSize.x + 120.f, 40.f}, {0.f, 50.f}, {0.5f, 0.f});
+    engine::RectTransform& name =
+        hud::Rect(root.transform(), "name", {0.5f, 0.f}, {kSize.x + 120.f, kNameHeight},
+                  {0.f, kNameY}, {0.5f, 0.f});
     // A dark plate behind the name, so it reads over a white floor or a pale sky alike.
     engine::RectTransform& plate =
-        hud::Rect(name.transform(), "plate", {0.5f, 0.5f}, {kSize.x, 40.f});
+        hud::Rect(name.transform(), "plate", {0.5f, 0.5f}, {kSize.x, kNameHeight});
     hud::Slab(plate.gameObject(), palette::Rgb(0x1B1F2A, kNamePlateAlpha), 14.f).raycastTarget =
         false;
     bar.namePlate_ = &plate;
@@ -179,9 +183,7 @@ void UI_PlayerHPBar::Update() {
     // In a battle the name tag shows until the fight starts.
     GamePlay* g = GamePlay::Instance();
     if (g && g->isPlay()) {
-        if (auto* t = _nameText.Get();
-            t && t->gameObject().transform().parent()->gameObject().activeSelf())
-            SetShowName(false);
+        if (nameShown()) SetShowName(false);
     }
 }
 
@@ -250,11 +252,9 @@ void UI_PlayerHPBar::UpdateBar() {
     // 3. In view, a fighter high on screen keeps its bar under the life panels, where it
     // would otherwise slip behind them.
     if (frameShown()) {
-        const engine::UiText* name = _nameText.Get();
-        const bool named =
-            name && name->gameObject().transform().parent()->gameObject().activeSelf();
+        const float top = nameShown() ? kNameY + kNameHeight : kFrameHeight;
         const float floor = LifePanelsFloor(*canvas, pos.x, kSize.x * 0.5f);
-        pos.y = std::min(pos.y, floor - kPanelsGap - (named ? kNameTop : kFrameTop));
+        pos.y = std::min(pos.y, floor - kPanelsGap - top);
     }
     if (root->anchoredPosition() != pos) root->SetAnchoredPosition(pos);
 
@@ -270,6 +270,11 @@ void UI_PlayerHPBar::UpdateBar() {
     // 5. Stamina in whole blocks.
     if (engine::UiImage* stm = _stmBar.Get())
         stm->fillAmount = _stmBlockSize * std::floor(p->DashRemaining());
+}
+
+bool UI_PlayerHPBar::nameShown() const {
+    const engine::UiText* t = _nameText.Get();
+    return t && t->gameObject().transform().parent()->gameObject().activeSelf();
 }
 
 bool UI_PlayerHPBar::frameShown() const {

@@ -50,6 +50,7 @@ class UI_PlayerHPBar final : public engine::Component {
 
     // Inspection (tests) ----------------------------------------------------------------
     bool frameShown() const;
+    bool nameShown() const;
     bool markerShown() const;
     float markerAngle() const;
     float greenFill() const;

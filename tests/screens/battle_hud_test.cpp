@@ -138,16 +138,13 @@ TEST_F(BattleHudTest, BarHighOnScreenStaysUnderTheLifePanels) {
         const glm::vec2 follow =
             canvas->ScreenToCanvasPoint(glm::vec2(cam->WorldToScreenPoint(anchor)));
         EXPECT_NEAR(bar.position().x, follow.x, 1.f) << "sideways it follows";
-        const float panelBottom =
-            std::min(panels->GetScreenCorners()[0].y, panels->GetScreenCorners()[2].y);
-        const float panelTop =
-            std::max(panels->GetScreenCorners()[0].y, panels->GetScreenCorners()[2].y);
+        const engine::UiRect panel = panels->screenRect();
         const auto frame = bar.gameObject().transform().Find("base");
         ASSERT_TRUE(frame);
-        const auto corners =
-            frame->gameObject().GetComponent<engine::RectTransform>()->GetScreenCorners();
-        const float frameTop = std::max(corners[0].y, corners[2].y);
-        const float frameBottom = std::min(corners[0].y, corners[2].y);
+        const engine::UiRect box =
+            frame->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        const float panelBottom = panel.min.y, panelTop = panel.max().y;
+        const float frameTop = box.max().y, frameBottom = box.min.y;
         EXPECT_LE(frameTop, panelBottom + 0.5f) << "the frame stays under the panels";
         EXPECT_LT(frameBottom, panelTop);
         if (bar.position().y < follow.y - 1.f) sawHigh = true;
