@@ -115,8 +115,11 @@ class FigureWindowTest : public testsupport::WindowFixture<> {
         return *model;
     }
 
+    // Steps `frames` frames and at least as much game time as they take at 60 fps: a fast
+    // machine's frames are short real time, and the poses blend in over game time.
     engine::Image Draw(int frames) {
-        for (int i = 0; i < frames; ++i) engine_->Step();
+        const double until = engine_->time().time + frames / 60.0;
+        for (int i = 0; i < frames || engine_->time().time < until; ++i) engine_->Step();
         return engine::Renderer::Current()->CaptureFrame();
     }
 
