@@ -445,7 +445,7 @@ void Player::OnDashEnd() {
     if (isBlowOut_) return;
     curDashingTime_ = 0.f;
     engine::Rigidbody& body = rb();
-    if (!isHitStop_) {
+    if (!isHitStop_ && !isOut_) {  // a parked body stays put until it respawns
         body.SetIsKinematic(false);
         body.SetUseGravity(true);
         body.SetVelocity(body.velocity() * 0.1f);
@@ -473,6 +473,8 @@ void Player::OnOut() {
     isOut_ = true;
     rb().SetIsKinematic(true);
     transform().SetPosition(kParkedPosition);
+    // Fighters out at once share the spot: a dash that left the stage hits nobody there.
+    if (PlayerAttackArea* area = attackArea()) area->Inactive();
     Vibrate(250, 50);
     PlayerState& s = state();
     s.total_damageTaken = 0.f;

@@ -74,7 +74,7 @@ void Player::OnAttackHitTarget(float dmgDealt, glm::vec3 tgPosition) {
 
 float Player::GotDamage(glm::vec3 attackDir, float atkDmgPoint, float atkImpact, bool isCritical) {
     PlayerState& s = state();
-    if (s.isGod) return 0.f;
+    if (s.isGod || isOut_) return 0.f;  // parked outside the stage: out of play
     if (PlayerAttackArea* area = attackArea()) area->Inactive();
     // NaN compares false: such a hit is no hit.
     if (!(atkDmgPoint >= 1.f) || isBlowOut_) return 0.f;

@@ -319,3 +319,25 @@ TEST_F(DashHitTest, DestroyingAFighterMidHitStopOrCooldownIsHarmless) {
 }
 
 }  // namespace
+
+// Two fighters out at once share the parking spot; one that left the stage mid-dash must
+// neither hit the other there nor drop out of its spot when its dash runs out.
+TEST_F(DashHitTest, FightersParkedOutsideTheStageTouchNothing) {
+    int hits = 0;
+    left->event_AttackHitTarget.Subscribe([&](glm::vec3) { ++hits; });
+    right->event_AttackHitTarget.Subscribe([&](glm::vec3) { ++hits; });
+    Drive(*left, {1.f, 0.f, 0.f}, 0.f);
+    ASSERT_TRUE(Until([&] { return left->IsDashing(); }, 30));
+    left->OnOut();
+    right->OnOut();
+    const float hp = right->state().hp;
+    eng().RunFrames(60);
+    EXPECT_EQ(hits, 0);
+    EXPECT_FLOAT_EQ(right->state().hp, hp);
+    EXPECT_FALSE(right->IsHitStop());
+    for (Player* p : {left, right}) {
+        EXPECT_NEAR(glm::distance(p->transform().position(), glm::vec3(100.f)), 0.f, 1e-3f)
+            << p->gameObject().name() << " stays parked";
+        EXPECT_TRUE(p->rb().isKinematic()) << p->gameObject().name();
+    }
+}
