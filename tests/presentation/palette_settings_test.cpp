@@ -94,6 +94,39 @@ TEST(StageLookTest, EveryLeagueHasItsOwnSkiesAndTexturedSurfaces) {
     EXPECT_LT(top(9), top(3) * 0.2f);
 }
 
+// Perceptual colour difference (distance in the OKLab space) of two sRGB colours.
+float OklabDistance(glm::vec4 a, glm::vec4 b) {
+    const auto lab = [](glm::vec4 c) {
+        const auto lin = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        const float r = lin(c.r), g = lin(c.g), bl = lin(c.b);
+        const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * bl);
+        const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * bl);
+        const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * bl);
+        return glm::vec3(0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
+                         1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+                         0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s);
+    };
+    return glm::distance(lab(a), lab(b));
+}
+
+// Fighters are seen against the sky from the horizon to about a third of the way up to
+// its top colour: in every league, in both lighting sets and with either fighter palette,
+// each team colour must stand out from that band.
+TEST(StageLookTest, EveryTeamColourStandsOutAgainstEverySky) {
+    for (int league = 1; league <= stagelook::kLeagueCount; ++league)
+        for (const auto& set : stagelook::Look(league).lighting)
+            for (const float up : {0.f, 0.2f, 0.35f}) {
+                const glm::vec4 sky = glm::mix(set.sky.horizonColor, set.sky.topColor, up);
+                for (const bool safe : {false, true})
+                    for (int i = 0; i < palette::kFighterColorCount; ++i)
+                        EXPECT_GT(OklabDistance(palette::FighterColor(i, safe), sky), 0.085f)
+                            << stagelook::Look(league).name << ", team " << i
+                            << (safe ? " (safe set)" : "") << ", " << up << " up";
+            }
+}
+
 TEST(StageLookTest, SurfaceTexturesShowTheirPattern) {
     for (auto s :
          {stagelook::Surface::Planks, stagelook::Surface::Plates, stagelook::Surface::Brushed,
