@@ -388,6 +388,8 @@ void PlayerStatusUIController::CreateHPBar(const glm::vec4& color, const std::st
     Player* p = _player.Get();
     if (!ui || !ui->HPBarContainer() || !p) return;
     UI_PlayerHPBar& bar = UI_PlayerHPBar::Create(*ui->HPBarContainer());
+    // Where fighters crowd together their bars overlap: the player's own stays on top.
+    if (p->playerID() != 0) bar.transform().SetAsFirstSibling();
     bar.SetPlayer(*p, name);
     bar.SetColor(color);
     const CharacterPtr& ch = p->character();

@@ -74,6 +74,20 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (wasActive != gameObject().activeInHierarchy()) gameObject().HierarchyActiveChanged();
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& kids = parent_->children_;
+    const auto it = std::find(kids.begin(), kids.end(), this);
+    if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
+}
+
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& kids = parent_->children_;
+    const auto it = std::find(kids.begin(), kids.end(), this);
+    if (it != kids.end()) std::rotate(it, it + 1, kids.end());
+}
+
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : children_)
         if (c->gameObject().name() == childName) return c;

@@ -48,6 +48,10 @@ class Transform final : public Component {
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     Transform* Find(std::string_view childName) const;  // direct children by name
+    // Moves this object to the start or end of its parent's children: first is drawn
+    // first (under its siblings), last on top.
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
     Transform& root();
 

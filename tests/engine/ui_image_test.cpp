@@ -187,6 +187,23 @@ TEST_F(UiImageTest, CanvasesDrawInSortingOrderAndChildrenOverParents) {
     for (const auto& q : ui().drawList().quads()) order.push_back(q.colour);
     EXPECT_EQ(order, (std::vector<glm::vec4>{green, blue, white, red}));
 
+    // Sibling order is drawing order: moved first it goes under, moved last back on top.
+    const auto drawn = [&] {
+        eng().Step();
+        std::vector<glm::vec4> o;
+        for (const auto& q : ui().drawList().quads()) o.push_back(q.colour);
+        return o;
+    };
+    engine::Transform& whiteT = bottom.transform().children().back()->transform();
+    whiteT.SetAsFirstSibling();
+    EXPECT_EQ(drawn(), (std::vector<glm::vec4>{white, green, blue, red}));
+    whiteT.SetAsLastSibling();
+    EXPECT_EQ(drawn(), (std::vector<glm::vec4>{green, blue, white, red}));
+    parent.transform().SetAsLastSibling();
+    EXPECT_EQ(drawn(), (std::vector<glm::vec4>{white, green, blue, red}));
+    top.transform().SetAsFirstSibling();  // a root: nothing to reorder, nothing breaks
+    EXPECT_EQ(drawn(), (std::vector<glm::vec4>{white, green, blue, red}));
+
     // Into an external list (the renderer's overlay) once set.
     engine::DrawList2D overlay;
     ui().SetTarget(&overlay);

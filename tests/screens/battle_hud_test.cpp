@@ -102,6 +102,9 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndWaitOutARespawn) {
         EXPECT_NEAR(bar.position().y, expect.y, 40.f) << p->playerID();
     }
     EXPECT_TRUE(Bar(1).frameShown()) << "a fighter at the centre is in view";
+    // Bars that overlap draw in sibling order: the player's own is drawn last, on top.
+    EXPECT_EQ(Ui().HPBarContainer()->children().back(), &Bar(0).transform());
+    EXPECT_EQ(Ui().HPBarContainer()->childCount(), g.AllFighters().size());
 
     // Waiting to respawn: no bar; after the respawn it is back at once.
     KnockOut(2);
