@@ -49,6 +49,7 @@ constexpr float kFrameHeight = 46.f;
 constexpr float kNameY = 50.f;
 constexpr float kNameHeight = 40.f;
 constexpr float kPanelsGap = 8.f;  // kept between a bar and the life panels above it
+constexpr float kEdgeGap = 8.f;    // kept between a bar and the screen's side edges
 constexpr float kNoFloor = 1e9f;
 
 // The bottom of the life panels along the top, in `canvas` units, where they hang over the
@@ -250,8 +251,11 @@ void UI_PlayerHPBar::UpdateBar() {
         }
     }
     // 3. In view, a fighter high on screen keeps its bar under the life panels, where it
-    // would otherwise slip behind them.
+    // would otherwise slip behind them, and one at a side edge keeps it whole on screen.
     if (frameShown()) {
+        const float halfWidth = (nameShown() ? kSize.x : kBarWidth + 12.f) * 0.5f;
+        const float side = canvas->size().x * 0.5f - halfWidth - kEdgeGap;
+        if (side > 0.f) pos.x = std::clamp(pos.x, -side, side);
         const float top = nameShown() ? kNameY + kNameHeight : kFrameHeight;
         const float floor = LifePanelsFloor(*canvas, pos.x, kSize.x * 0.5f);
         pos.y = std::min(pos.y, floor - kPanelsGap - top);

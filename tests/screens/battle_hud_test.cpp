@@ -88,6 +88,7 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndWaitOutARespawn) {
     engine::Canvas* canvas = Ui().canvas();
     ASSERT_TRUE(cam && canvas);
     HoldAt(1, {0.f, 2.f, 0.f}, 1);
+    int slid = 0;
     for (gameplay::Player* p : g.AllFighters()) {
         gameplay::UI_PlayerHPBar& bar = Bar(p->playerID());
         const glm::vec3 anchor = p->transform().position() + bar.Offset;
@@ -98,9 +99,22 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndWaitOutARespawn) {
         if (!inView) continue;
         const glm::vec2 expect =
             canvas->ScreenToCanvasPoint(glm::vec2(cam->WorldToScreenPoint(anchor)));
-        EXPECT_NEAR(bar.position().x, expect.x, 40.f) << p->playerID();
+        // At a side edge the bar slides in just far enough to stay whole on screen.
+        const auto frame = bar.gameObject().transform().Find("base");
+        ASSERT_TRUE(frame);
+        const engine::UiRect box =
+            frame->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(box.min.x, 0.f) << p->playerID();
+        EXPECT_LE(box.max().x, 360.f) << p->playerID();
+        const float room = canvas->size().x * 0.5f - bar.position().x * (expect.x < 0 ? -1 : 1);
+        if (std::abs(bar.position().x - expect.x) > 1.f) {
+            EXPECT_LT(std::abs(bar.position().x), std::abs(expect.x)) << "moved inwards only";
+            EXPECT_LT(room, gameplay::UI_PlayerHPBar::kSize.x) << "and only at an edge";
+            ++slid;
+        }
         EXPECT_NEAR(bar.position().y, expect.y, 40.f) << p->playerID();
     }
+    EXPECT_GT(slid, 0) << "this narrow view puts some fighter near a side edge";
     EXPECT_TRUE(Bar(1).frameShown()) << "a fighter at the centre is in view";
     // Bars that overlap draw in sibling order: the player's own is drawn last, on top.
     EXPECT_EQ(Ui().HPBarContainer()->children().back(), &Bar(0).transform());
