@@ -45,6 +45,7 @@ glm::vec4 Toward(const glm::vec4& a, const glm::vec4& b, float t) {
 }
 
 // The bar's parts, in canvas units above its pivot: the frame from 0, the name plate above.
+constexpr float kFrameWidth = kBarWidth + 12.f;
 constexpr float kFrameHeight = 46.f;
 constexpr float kNameY = 50.f;
 constexpr float kNameHeight = 40.f;
@@ -78,9 +79,8 @@ UI_PlayerHPBar& UI_PlayerHPBar::Create(engine::Transform& parent) {
     bar.root_ = &root;
 
     // The frame: a dark slab with the health fills and the stamina blocks under them.
-    engine::RectTransform& base =
-        hud::Rect(root.transform(), "base", {0.5f, 0.f}, {kBarWidth + 12.f, kFrameHeight},
-                  {0.f, 0.f}, {0.5f, 0.f});
+    engine::RectTransform& base = hud::Rect(root.transform(), "base", {0.5f, 0.f},
+                                            {kFrameWidth, kFrameHeight}, {0.f, 0.f}, {0.5f, 0.f});
     bar._baseBar = &hud::Slab(base.gameObject(), palette::kNight, 14.f);
     bar._baseBar.Get()->raycastTarget = false;
     bar._redBar = &Fill(base.transform(), "red", {kBarWidth, kBarHeight}, {6.f, 7.f}, 8.f);
@@ -253,10 +253,11 @@ void UI_PlayerHPBar::UpdateBar() {
     // 3. In view, a fighter high on screen keeps its bar under the life panels, where it
     // would otherwise slip behind them, and one at a side edge keeps it whole on screen.
     if (frameShown()) {
-        const float halfWidth = (nameShown() ? kSize.x : kBarWidth + 12.f) * 0.5f;
-        const float side = canvas->size().x * 0.5f - halfWidth - kEdgeGap;
+        const bool named = nameShown();
+        const float side =
+            canvas->size().x * 0.5f - (named ? kSize.x : kFrameWidth) * 0.5f - kEdgeGap;
         if (side > 0.f) pos.x = std::clamp(pos.x, -side, side);
-        const float top = nameShown() ? kNameY + kNameHeight : kFrameHeight;
+        const float top = named ? kNameY + kNameHeight : kFrameHeight;
         const float floor = LifePanelsFloor(*canvas, pos.x, kSize.x * 0.5f);
         pos.y = std::min(pos.y, floor - kPanelsGap - top);
     }

@@ -258,8 +258,12 @@ TEST_F(DashHitTest, ClashOutcomes) {
         EXPECT_EQ(crashes, r.crashes);
         EXPECT_FALSE(left->IsDashing());
         EXPECT_FALSE(right->IsDashing());
-        if (r.rightHurt) EXPECT_NEAR(50.f - right->state().hp, 20.f, 1e-4f);  // 1 x 10 x 2
-        if (r.leftHurt) EXPECT_NEAR(50.f - left->state().hp, 20.f, 1e-4f);
+        if (r.rightHurt) {
+            EXPECT_NEAR(50.f - right->state().hp, 20.f, 1e-4f);  // 1 x 10 x 2
+        }
+        if (r.leftHurt) {
+            EXPECT_NEAR(50.f - left->state().hp, 20.f, 1e-4f);
+        }
     }
 }
 
@@ -318,8 +322,6 @@ TEST_F(DashHitTest, DestroyingAFighterMidHitStopOrCooldownIsHarmless) {
     SUCCEED();  // the sanitizer build checks no freed memory was touched
 }
 
-}  // namespace
-
 // Two fighters out at once share the parking spot; one that left the stage mid-dash must
 // neither hit the other there nor drop out of its spot when its dash runs out.
 TEST_F(DashHitTest, FightersParkedOutsideTheStageTouchNothing) {
@@ -341,3 +343,5 @@ TEST_F(DashHitTest, FightersParkedOutsideTheStageTouchNothing) {
         EXPECT_TRUE(p->rb().isKinematic()) << p->gameObject().name();
     }
 }
+
+}  // namespace

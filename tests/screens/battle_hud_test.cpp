@@ -38,6 +38,13 @@ class BattleHudTest : public battle_test::BattleTest {
   protected:
     GamePlayUI& Ui() { return *GamePlayUI::Instance(); }
     gameplay::UI_PlayerHPBar& Bar(int id) { return *Ui().statusOf(id)->hpBar(); }
+    // The screen rectangle of bar `id`'s frame, in pixels.
+    engine::UiRect FrameBox(int id) {
+        const engine::Transform* frame = Bar(id).gameObject().transform().Find("base");
+        EXPECT_TRUE(frame);
+        return frame ? frame->gameObject().GetComponent<engine::RectTransform>()->screenRect()
+                     : engine::UiRect{};
+    }
     // Holds fighter `id` at `at` for `frames` frames (gravity would pull it away).
     void HoldAt(int id, glm::vec3 at, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -100,10 +107,7 @@ TEST_F(BattleHudTest, BarsFollowTheirFightersAndWaitOutARespawn) {
         const glm::vec2 expect =
             canvas->ScreenToCanvasPoint(glm::vec2(cam->WorldToScreenPoint(anchor)));
         // At a side edge the bar slides in just far enough to stay whole on screen.
-        const auto frame = bar.gameObject().transform().Find("base");
-        ASSERT_TRUE(frame);
-        const engine::UiRect box =
-            frame->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        const engine::UiRect box = FrameBox(p->playerID());
         EXPECT_GE(box.min.x, 0.f) << p->playerID();
         EXPECT_LE(box.max().x, 360.f) << p->playerID();
         const float room = canvas->size().x * 0.5f - bar.position().x * (expect.x < 0 ? -1 : 1);
@@ -156,10 +160,7 @@ TEST_F(BattleHudTest, BarHighOnScreenStaysUnderTheLifePanels) {
             canvas->ScreenToCanvasPoint(glm::vec2(cam->WorldToScreenPoint(anchor)));
         EXPECT_NEAR(bar.position().x, follow.x, 1.f) << "sideways it follows";
         const engine::UiRect panel = panels->screenRect();
-        const auto frame = bar.gameObject().transform().Find("base");
-        ASSERT_TRUE(frame);
-        const engine::UiRect box =
-            frame->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        const engine::UiRect box = FrameBox(1);
         const float panelBottom = panel.min.y, panelTop = panel.max().y;
         const float frameTop = box.max().y, frameBottom = box.min.y;
         EXPECT_LE(frameTop, panelBottom + 0.5f) << "the frame stays under the panels";
